@@ -1,0 +1,129 @@
+#include "editor/editor_window.h"
+
+#include <cstdlib>
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
+
+#include "editor/error_message.h"
+#include "editor/keyboard_editing.h"
+#include "editor/level_view.h"
+#include "editor/pending_input.h"
+
+static_assert(event_code::keyDown == ALLEGRO_EVENT_KEY_DOWN);
+static_assert(event_code::keyUp == ALLEGRO_EVENT_KEY_UP);
+static_assert(event_code::timer == ALLEGRO_EVENT_TIMER);
+static_assert(event_code::displayClose == ALLEGRO_EVENT_DISPLAY_CLOSE);
+static_assert(key_code::escape == ALLEGRO_KEY_ESCAPE);
+static_assert(key_code::enter == ALLEGRO_KEY_ENTER);
+static_assert(key_code::left == ALLEGRO_KEY_LEFT);
+static_assert(key_code::right == ALLEGRO_KEY_RIGHT);
+static_assert(key_code::up == ALLEGRO_KEY_UP);
+static_assert(key_code::down == ALLEGRO_KEY_DOWN);
+
+namespace {
+
+constexpr double kFramePeriod = 1.0 / 60.0;
+constexpr const char* kWindowTitle = "Gorvane Level Editor";
+
+ALLEGRO_DISPLAY* display;
+ALLEGRO_TIMER* timer;
+ALLEGRO_EVENT_QUEUE* queue;
+PendingInput pendingInput;
+
+// Reports a start-up failure after the queue exists and undoes the window,
+// timer and queue in the reverse order of their making.
+bool failAfterQueue(const char* message)
+{
+    if (message != nullptr) showErrorMessage(message);
+    al_destroy_event_queue(queue);
+    al_destroy_timer(timer);
+    al_destroy_display(display);
+    queue = nullptr;
+    timer = nullptr;
+    display = nullptr;
+    return false;
+}
+
+// Library, window, timer and queue: the failures each have their own message.
+bool createWindowTimerAndQueue()
+{
+    if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
+        showErrorMessage("Error!");
+        return false;
+    }
+    display = al_create_display(kWindowWidth, kWindowHeight);
+    if (display == nullptr) {
+        showErrorMessage("Failed to create display!");
+        return false;
+    }
+    timer = al_create_timer(kFramePeriod);
+    if (timer == nullptr) {
+        showErrorMessage("Failed to create timer!");
+        al_destroy_display(display);
+        display = nullptr;
+        return false;
+    }
+    queue = al_create_event_queue();
+    if (queue == nullptr) {
+        showErrorMessage("Failed to create event queue!");
+        al_destroy_display(display);
+        al_destroy_timer(timer);
+        display = nullptr;
+        timer = nullptr;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool startEditor()
+{
+    if (!createWindowTimerAndQueue()) return false;
+    if (!al_init_image_addon()) return failAfterQueue("Failed to initialise the image add-on!");
+    if (!al_init_primitives_addon()) {
+        return failAfterQueue("Failed to initialise the primitives add-on!");
+    }
+    if (!loadAssets()) return failAfterQueue(nullptr);  // loadAssets has said what failed
+    al_set_window_title(display, kWindowTitle);
+    if (!al_install_keyboard()) {
+        showErrorMessage("Failed to install keyboard!");
+        releaseAssetsInReverse();
+        return failAfterQueue(nullptr);
+    }
+    al_register_event_source(queue, al_get_keyboard_event_source());
+    al_register_event_source(queue, al_get_display_event_source(display));
+    al_register_event_source(queue, al_get_timer_event_source(timer));
+    al_start_timer(timer);
+    return true;
+}
+
+void runEventLoop(EditorState& state, LevelGrid& grid)
+{
+    pendingInput = PendingInput{};
+    while (!pendingInput.quitRequested) {
+        ALLEGRO_EVENT event;
+        al_wait_for_event(queue, &event);
+        const bool isKey = event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP;
+        recordEvent(pendingInput, static_cast<int>(event.type), isKey ? event.keyboard.keycode : 0);
+        // Checked after every event, so a frame held back by a busy queue
+        // runs as soon as the queue drains, the quitting event included.
+        if (takeDueFrame(pendingInput, al_is_event_queue_empty(queue))) {
+            applyPendingInput(pendingInput, state, grid);
+            drawFrame(grid, state);
+        }
+    }
+}
+
+void releaseEditor()
+{
+    al_destroy_display(display);
+    al_destroy_timer(timer);
+    al_destroy_event_queue(queue);
+    display = nullptr;
+    timer = nullptr;
+    queue = nullptr;
+    releaseAssets();
+}

@@ -1,0 +1,18 @@
+// The editor's window, frame timer and event queue, and the one event loop
+// that turns their events into pending input and frames.
+#pragma once
+
+#include "editor/editor_state.h"
+#include "level/level_grid.h"
+
+// Brings up the library, the window, the timer, the queue, the add-ons, the
+// view's images and the keyboard, in that order. On a failure the user has
+// been told what failed and everything made so far is released.
+bool startEditor();
+
+// Runs until Escape is released or the window is closed. Every frame applies
+// the pending keys to the state and the grid, then draws.
+void runEventLoop(EditorState& state, LevelGrid& grid);
+
+// Destroys the window, the timer and the queue, then the view's images.
+void releaseEditor();

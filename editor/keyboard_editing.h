@@ -1,0 +1,14 @@
+// The key rules: what the pending arrow and Enter presses do to the cursor,
+// the mode and the cell under the cursor, applied once per frame.
+#pragma once
+
+#include "editor/editor_state.h"
+#include "editor/pending_input.h"
+#include "level/level_grid.h"
+
+// Editing cycles a cell through these types.
+constexpr int kHighestEditedType = 6;
+
+// Applies Enter, Left, Right, Up and Down in that order, each seeing the
+// effect of the ones before, and clears their flags.
+void applyPendingInput(PendingInput& input, EditorState& state, LevelGrid& grid);

@@ -1,0 +1,38 @@
+// The level view: draws the editable rows, the fixed creature and marker
+// overlays and the cursor onto a 256 x 224 canvas, then shows it 3x in the
+// window. Owns the canvas and the seven images it draws from.
+#pragma once
+
+#include "editor/editor_state.h"
+#include "level/level_grid.h"
+
+struct ALLEGRO_BITMAP;
+
+struct AssetSet {
+    ALLEGRO_BITMAP* levelArt;      // 16 x 16 frames along the top edge
+    ALLEGRO_BITMAP* cardIcon;      // 8 x 8, on cells of type 5
+    ALLEGRO_BITMAP* rareCardIcon;  // 8 x 8, on cells of type 6
+    ALLEGRO_BITMAP* griffinSprite;
+    ALLEGRO_BITMAP* goblinSprite;
+    ALLEGRO_BITMAP* hydraSprite;
+    ALLEGRO_BITMAP* dragonSprite;
+};
+
+constexpr int kWindowScale = 3;
+constexpr int kWindowWidth = kPlayfieldWidth * kWindowScale;    // 768
+constexpr int kWindowHeight = kPlayfieldHeight * kWindowScale;  // 672
+
+// Creates the canvas and loads the images, in that order. On a failure it
+// says what failed, releases what it made, and returns false. Needs the
+// window and the image add-on.
+bool loadAssets();
+
+// Destroys the canvas and the images, in the editor's fixed release order.
+void releaseAssets();
+
+// Destroys what loadAssets made in the reverse order of its making; used
+// when start-up fails after the images are loaded.
+void releaseAssetsInReverse();
+
+// Draws one frame from scratch and shows it.
+void drawFrame(const LevelGrid& grid, const EditorState& state);

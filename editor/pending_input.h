@@ -1,0 +1,39 @@
+// What the event loop has seen since the last frame, as flags, and when the
+// next frame may run. Free of the graphics library so it can be tested
+// directly; the codes below are the library's and are checked against it
+// where the events are read.
+#pragma once
+
+struct PendingInput {
+    bool enterPending;
+    bool leftPending;
+    bool rightPending;
+    bool upPending;
+    bool downPending;
+    bool redrawPending;
+    bool quitRequested;
+};
+
+namespace event_code {
+constexpr int keyDown = 10;
+constexpr int keyUp = 12;
+constexpr int timer = 30;
+constexpr int displayClose = 42;
+}  // namespace event_code
+
+namespace key_code {
+constexpr int escape = 59;
+constexpr int enter = 67;
+constexpr int left = 82;
+constexpr int right = 83;
+constexpr int up = 84;
+constexpr int down = 85;
+}  // namespace key_code
+
+// Sets or clears the flags one event stands for; other events change nothing.
+void recordEvent(PendingInput& input, int eventType, int keyCode);
+
+// A frame runs only when a tick is pending and the queue has drained, so
+// ticks that arrive while events pile up merge into one frame. Clears
+// redrawPending when it says yes.
+bool takeDueFrame(PendingInput& input, bool queueEmpty);

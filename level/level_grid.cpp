@@ -1,0 +1,16 @@
+#include "level/level_grid.h"
+
+void initialiseGeometry(LevelGrid& grid)
+{
+    for (int column = 0; column < kGridColumns; ++column) {
+        for (int row = 0; row < kGridRows; ++row) {
+            Tile& tile = cellAt(grid, column, row);
+            tile.x = kCellSize * column;
+            tile.y = kCellSize * row;
+            tile.width = kCellSize;
+            tile.height = kCellSize;
+            tile.auxIndex = -1;
+            tile.auxFlag = false;
+        }
+    }
+}

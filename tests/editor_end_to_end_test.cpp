@@ -1,0 +1,252 @@
+// The built editor run as a user runs it: in a working folder of its own,
+// under a real X server, driven by real key events, checked by what it shows
+// and what it leaves on disk.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "level/level_file.h"
+#include "temp_folder.h"
+#include "x_session.h"
+
+namespace {
+
+constexpr double kPatience = 30.0;  // seconds; generous for a loaded machine
+const Rgb kWhite{255, 255, 255};
+const Rgb kRed{255, 0, 0};
+
+std::string blankLevel()
+{
+    std::string text;
+    for (int row = 0; row < 14; ++row) text += "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+    return text;
+}
+
+// The blank level with one cell changed.
+std::string levelWith(int column, int row, char value)
+{
+    std::string text = blankLevel();
+    text[static_cast<std::size_t>(row * 32 + column * 2)] = value;
+    return text;
+}
+
+// A window pixel inside the top edge of the cursor's outline on (column, row).
+Rgb cursorEdge(const WindowImage& image, int column, int row)
+{
+    return image.at(3 * (16 * column + 8) + 1, 3 * (16 * row + 1) + 1);
+}
+
+Rgb cellCentre(const WindowImage& image, int column, int row)
+{
+    return image.at(3 * (16 * column + 8) + 1, 3 * (16 * row + 8) + 1);
+}
+
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(testDisplay(), nullptr) << "these tests need an X server in $DISPLAY";
+        std::filesystem::copy(SPRITES_PATH, work.file("sprites"),
+                              std::filesystem::copy_options::recursive);
+        mkdir(work.file("levels").c_str(), 0755);
+    }
+
+    void TearDown() override
+    {
+        if (run.pid > 0 && isRunning(run)) waitForExit(run, 0);  // kills it
+    }
+
+    void start(const std::vector<std::string>& arguments, bool asUnprivileged = false)
+    {
+        run = startEditorProcess(EDITOR_PATH, work.path, arguments, DisplayUse::inherited,
+                                 asUnprivileged);
+    }
+
+    // Waits for the window and its first frame (the white cursor on (0, 2))
+    // and gives it the keyboard.
+    void waitForFirstFrame()
+    {
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (XWindow shown : windowsOfProcess(run.pid)) {
+                    if (!isDialog(shown)) window = shown;
+                }
+                return window != 0 && cursorEdge(captureWindow(window), 0, 2) == kWhite;
+            },
+            kPatience))
+            << "no editor window with its first frame";
+        focusWindow(window);
+    }
+
+    // Waits until the window shows what `seen` looks for.
+    void waitForScreen(const std::function<bool(const WindowImage&)>& seen, const char* what)
+    {
+        ASSERT_TRUE(waitUntil([&] { return seen(captureWindow(window)); }, kPatience))
+            << "the window never showed " << what;
+    }
+
+    // Enter held until the frame that switches the mode has been drawn.
+    void switchMode(const Rgb& cursorColour)
+    {
+        pressKey("Return");
+        waitForScreen([&](const WindowImage& i) { return cursorEdge(i, 0, 2) == cursorColour; },
+                      "the cursor's new colour");
+        releaseKey("Return");
+    }
+
+    // Right in edit mode on (0, 2), until the cell's new image is shown.
+    void raiseFirstCell()
+    {
+        const Rgb before = cellCentre(captureWindow(window), 0, 2);
+        tapKey("Right");
+        waitForScreen([&](const WindowImage& i) { return cellCentre(i, 0, 2) != before; },
+                      "the changed cell");
+    }
+
+    TempFolder work;
+    EditorRun run;
+    XWindow window = 0;
+};
+
+}  // namespace
+
+TEST_F(Editor, TypicalEditIsSavedOnEscapeRelease)
+{
+    writeFile(work.file("levels/newLevel.lvl"), levelWith(3, 3, '6'));
+    start({});
+    waitForFirstFrame();
+    // The blank level replaced the old one before the window opened.
+    EXPECT_EQ(readFile(work.file("levels/newLevel.lvl")), blankLevel());
+    EXPECT_EQ(windowTitle(window), "Gorvane Level Editor");
+    const WindowImage first = captureWindow(window);
+    EXPECT_EQ(first.width, 768);
+    EXPECT_EQ(first.height, 672);
+    EXPECT_EQ(first.at(400, 50), (Rgb{0, 0, 0})) << "rows 0 and 1 stay black";
+
+    switchMode(kRed);
+    raiseFirstCell();
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(work.file("levels/newLevel.lvl")), levelWith(0, 2, '1'));
+}
+
+TEST_F(Editor, HoldingEscapeDoesNotQuit)
+{
+    writeFile(work.file("level.lvl"), blankLevel());
+    start({"level.lvl"});
+    waitForFirstFrame();
+    pressKey("Escape");
+    // Right moves the cursor: once that shows, Escape's press has been handled.
+    tapKey("Right");
+    waitForScreen([](const WindowImage& i) { return cursorEdge(i, 1, 2) == kWhite; },
+                  "the cursor on the next column");
+    EXPECT_TRUE(isRunning(run));
+    releaseKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+}
+
+TEST_F(Editor, ClosingTheWindowQuitsAndSaves)
+{
+    // A level in a loose form is rewritten in the editor's form.
+    std::string loose = blankLevel();
+    for (std::size_t at = loose.find('\n'); at != std::string::npos; at = loose.find('\n', at + 2)) {
+        loose.replace(at, 1, "\r\n");
+    }
+    loose[0] = '4';
+    writeFile(work.file("levels/loose.lvl"), loose);
+    start({"levels/loose.lvl"});
+    waitForFirstFrame();
+    requestWindowClose(window);
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(work.file("levels/loose.lvl")), levelWith(0, 0, '4'));
+}
+
+TEST_F(Editor, OnlyTheFirstArgumentIsReadAndWritten)
+{
+    writeFile(work.file("first.lvl"), levelWith(5, 7, '3'));
+    writeFile(work.file("second.lvl"), "not a level, never touched");
+    start({"first.lvl", "second.lvl"});
+    waitForFirstFrame();
+    EXPECT_EQ(cellCentre(captureWindow(window), 5, 7), cellCentre(captureWindow(window), 8, 8))
+        << "frame 3 on (5, 7) is the marker's picture";
+    switchMode(kRed);
+    raiseFirstCell();
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    std::string expected = levelWith(5, 7, '3');
+    expected[2 * 32] = '1';
+    EXPECT_EQ(readFile(work.file("first.lvl")), expected);
+    EXPECT_EQ(readFile(work.file("second.lvl")), "not a level, never touched");
+    EXPECT_FALSE(fileExists(work.file("levels/newLevel.lvl")));
+}
+
+TEST_F(Editor, ANewPathStartsABlankLevelThatIsCreatedOnQuit)
+{
+    start({"levels/mine.lvl"});
+    waitForFirstFrame();
+    EXPECT_FALSE(fileExists(work.file("levels/mine.lvl")));
+    switchMode(kRed);
+    raiseFirstCell();
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(work.file("levels/mine.lvl")), levelWith(0, 2, '1'));
+}
+
+TEST_F(Editor, WithoutADisplayItEndsWith255AfterWritingTheBlankLevel)
+{
+    writeFile(work.file("levels/newLevel.lvl"), levelWith(1, 1, '2'));
+    run = startEditorProcess(EDITOR_PATH, work.path, {}, DisplayUse::none);
+    EXPECT_EQ(waitForExit(run, kPatience), 255);
+    EXPECT_EQ(readFile(work.file("levels/newLevel.lvl")), blankLevel());
+
+    writeFile(work.file("given.lvl"), "1,2,3");
+    run = startEditorProcess(EDITOR_PATH, work.path, {"given.lvl"}, DisplayUse::none);
+    EXPECT_EQ(waitForExit(run, kPatience), 255);
+    EXPECT_EQ(readFile(work.file("given.lvl")), "1,2,3") << "nothing is saved after a failed start";
+}
+
+TEST_F(Editor, ALevelThatCannotBeReadStopsTheEditorWithAMessage)
+{
+    mkdir(work.file("levels/folder.lvl").c_str(), 0755);
+    start({"levels/folder.lvl"});
+    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+    EXPECT_EQ(waitForExit(run, kPatience), 255);
+    EXPECT_TRUE(std::filesystem::is_empty(work.file("levels/folder.lvl")));
+}
+
+TEST_F(Editor, ALevelWithoutReadPermissionStopsTheEditorWithAMessage)
+{
+    writeFile(work.file("levels/secret.lvl"), levelWith(0, 0, '3'));
+    chmod(work.file("levels/secret.lvl").c_str(), 0200);  // writable, not readable
+    chmod(work.file("levels").c_str(), 0777);
+    start({"levels/secret.lvl"}, true);
+    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+    EXPECT_EQ(waitForExit(run, kPatience), 255);
+    chmod(work.file("levels/secret.lvl").c_str(), 0644);
+    EXPECT_EQ(readFile(work.file("levels/secret.lvl")), levelWith(0, 0, '3'));
+}
+
+TEST_F(Editor, MissingSpritesStopTheStartWithAMessageAndSaveNothing)
+{
+    std::filesystem::remove(work.file("sprites/characters/hydra.png"));
+    writeFile(work.file("level.lvl"), "5");
+    start({"level.lvl"});
+    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+    EXPECT_EQ(waitForExit(run, kPatience), 255);
+    EXPECT_EQ(readFile(work.file("level.lvl")), "5");
+}
+
+TEST_F(Editor, AFailedSaveIsReportedAndEndsWithStatus1)
+{
+    writeFile(work.file("levels/doomed.lvl"), levelWith(2, 2, '2'));
+    start({"levels/doomed.lvl"});
+    waitForFirstFrame();
+    std::filesystem::remove_all(work.file("levels"));  // the folder goes while the editor runs
+    tapKey("Escape");
+    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+    EXPECT_EQ(waitForExit(run, kPatience), 1);
+    EXPECT_FALSE(fileExists(work.file("levels")));
+}

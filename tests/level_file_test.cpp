@@ -1,0 +1,218 @@
+// The level file format on the real file system: exact bytes written, a table
+// of inputs read, the round trip, and the failures.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "level/level_file.h"
+#include "temp_folder.h"
+
+namespace {
+
+const std::string kBlankLine = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+
+// A level of digits in which every cell differs from its neighbours.
+int referenceType(int column, int row) { return (column * 3 + row * 7) % 10; }
+
+LevelGrid referenceGrid()
+{
+    LevelGrid grid{};
+    initialiseGeometry(grid);
+    for (int column = 0; column < kGridColumns; ++column) {
+        for (int row = 0; row < kGridRows; ++row) cellAt(grid, column, row).type = referenceType(column, row);
+    }
+    return grid;
+}
+
+// The reference level written row by row, each value followed by `separator`
+// (except the last of a row), each row by `lineEnd`.
+std::string referenceText(const std::string& separator, const std::string& lineEnd)
+{
+    std::string text;
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int column = 0; column < kGridColumns; ++column) {
+            text += static_cast<char>('0' + referenceType(column, row));
+            if (column < kGridColumns - 1) text += separator;
+        }
+        text += lineEnd;
+    }
+    return text;
+}
+
+LevelGrid gridOfType(int type)
+{
+    LevelGrid grid{};
+    initialiseGeometry(grid);
+    for (auto& column : grid.tiles) {
+        for (Tile& tile : column) tile.type = type;
+    }
+    return grid;
+}
+
+std::vector<int> typesOf(const LevelGrid& grid)
+{
+    std::vector<int> types;
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int column = 0; column < kGridColumns; ++column) types.push_back(cellAt(grid, column, row).type);
+    }
+    return types;
+}
+
+}  // namespace
+
+TEST(LevelFile, BlankLevelIsFourteenLinesOfSixteenZeros)
+{
+    TempFolder folder;
+    ASSERT_TRUE(writeBlankLevel(folder.file("blank.lvl")));
+    std::string expected;
+    for (int row = 0; row < kGridRows; ++row) expected += kBlankLine;
+    EXPECT_EQ(readFile(folder.file("blank.lvl")), expected);
+    EXPECT_EQ(kBlankLine.size(), 32u);  // 31 characters and the line end
+}
+
+TEST(LevelFile, WritesEveryRowInOrderWithSingleCommas)
+{
+    TempFolder folder;
+    const LevelGrid grid = referenceGrid();
+    ASSERT_TRUE(writeLevel(folder.file("level.lvl"), grid));
+    EXPECT_EQ(readFile(folder.file("level.lvl")), referenceText(",", "\n"));
+}
+
+TEST(LevelFile, WritingReplacesALongerFileCompletely)
+{
+    TempFolder folder;
+    writeFile(folder.file("level.lvl"), std::string(5000, '7'));
+    ASSERT_TRUE(writeBlankLevel(folder.file("level.lvl")));
+    EXPECT_EQ(readFile(folder.file("level.lvl")).size(), 14u * 32u);
+}
+
+struct ReadCase {
+    const char* name;
+    std::string contents;
+    std::vector<int> expectedStart = {};  // the first cells in reading order
+};
+
+// Cells not set by the file keep the type they had: every case starts from
+// a grid of 5s, so a cell that was not read shows as 5.
+TEST(LevelFile, ReadsTheFirst224ValueCharacters)
+{
+    const std::string reference = referenceText(",", "\n");
+    const std::string oneLine = referenceText("", "");
+    const std::vector<ReadCase> cases = {
+        {"line feeds", reference},
+        {"carriage return and line feed", referenceText(",", "\r\n")},
+        {"carriage returns", referenceText(",", "\r")},
+        {"spaces after commas", referenceText(", ", "\n")},
+        {"one line without commas", oneLine},
+        {"no final line end", reference.substr(0, reference.size() - 1)},
+        {"more than 224 values", reference + "9,9,9,9\n1,1\n"},
+        {"byte-order mark", "\xEF\xBB\xBF" + reference},
+        {"a letter", "A" + oneLine.substr(1), {17}},
+        {"bytes above 127", "\xFF\x80" + oneLine.substr(2), {207, 80}},
+        {"the start of a byte-order mark only", "\xEF\xBB" + oneLine.substr(2), {191, 139}},
+    };
+    for (const ReadCase& c : cases) {
+        TempFolder folder;
+        writeFile(folder.file("in.lvl"), c.contents);
+        LevelGrid grid = gridOfType(5);
+        EXPECT_EQ(readLevel(folder.file("in.lvl"), grid), LevelReadResult::read) << c.name;
+        std::vector<int> expected = typesOf(referenceGrid());
+        std::copy(c.expectedStart.begin(), c.expectedStart.end(), expected.begin());
+        EXPECT_EQ(typesOf(grid), expected) << c.name;
+    }
+}
+
+TEST(LevelFile, ShortFileKeepsTheCellsItDoesNotReach)
+{
+    const std::vector<ReadCase> cases = {
+        {"empty", ""},
+        {"two values", "3,4\n", {3, 4}},
+        {"only separators", ",,, \r\n\n"},
+        {"a byte-order mark only", "\xEF\xBB\xBF"},
+        {"one stray byte of a mark", "\xEF", {191}},
+    };
+    for (const ReadCase& c : cases) {
+        TempFolder folder;
+        writeFile(folder.file("in.lvl"), c.contents);
+        LevelGrid grid = gridOfType(5);
+        EXPECT_EQ(readLevel(folder.file("in.lvl"), grid), LevelReadResult::read) << c.name;
+        std::vector<int> expected(224, 5);
+        std::copy(c.expectedStart.begin(), c.expectedStart.end(), expected.begin());
+        EXPECT_EQ(typesOf(grid), expected) << c.name;
+    }
+}
+
+TEST(LevelFile, ReadingTouchesOnlyTypes)
+{
+    TempFolder folder;
+    writeFile(folder.file("in.lvl"), referenceText(",", "\n"));
+    LevelGrid grid = gridOfType(0);
+    cellAt(grid, 4, 9).auxIndex = 12;
+    ASSERT_EQ(readLevel(folder.file("in.lvl"), grid), LevelReadResult::read);
+    EXPECT_EQ(cellAt(grid, 4, 9).auxIndex, 12);
+    EXPECT_EQ(cellAt(grid, 15, 13).x, 240);
+    EXPECT_EQ(cellAt(grid, 15, 13).y, 208);
+}
+
+// Every value a file can give survives a save and a reopen, and a second save
+// is byte for byte the first: a letter is written back as the letter.
+TEST(LevelFile, EveryReadableValueRoundTrips)
+{
+    TempFolder folder;
+    LevelGrid grid = gridOfType(0);
+    for (int index = 0; index < 224; ++index) {
+        cellAt(grid, index % 16, index / 16).type = (index * 37) % 208;
+    }
+    ASSERT_TRUE(writeLevel(folder.file("a.lvl"), grid));
+    LevelGrid reread = gridOfType(0);
+    ASSERT_EQ(readLevel(folder.file("a.lvl"), reread), LevelReadResult::read);
+    EXPECT_EQ(typesOf(reread), typesOf(grid));
+    ASSERT_TRUE(writeLevel(folder.file("b.lvl"), reread));
+    EXPECT_EQ(readFile(folder.file("b.lvl")), readFile(folder.file("a.lvl")));
+
+    writeFile(folder.file("letter.lvl"), "A" + referenceText(",", "\n").substr(1));
+    LevelGrid lettered = gridOfType(0);
+    ASSERT_EQ(readLevel(folder.file("letter.lvl"), lettered), LevelReadResult::read);
+    ASSERT_TRUE(writeLevel(folder.file("letter-saved.lvl"), lettered));
+    EXPECT_EQ(readFile(folder.file("letter-saved.lvl")), readFile(folder.file("letter.lvl")));
+}
+
+TEST(LevelFile, MissingAndUnreadablePathsAreTold)
+{
+    TempFolder folder;
+    LevelGrid grid = gridOfType(5);
+    EXPECT_EQ(readLevel(folder.file("none.lvl"), grid), LevelReadResult::missing);
+    EXPECT_EQ(readLevel(folder.file("no-folder/none.lvl"), grid), LevelReadResult::missing);
+    mkdir(folder.file("folder.lvl").c_str(), 0755);
+    EXPECT_EQ(readLevel(folder.file("folder.lvl"), grid), LevelReadResult::unreadable);
+    EXPECT_EQ(typesOf(grid), std::vector<int>(224, 5));
+    // The stream serves the next file after a failure.
+    writeFile(folder.file("in.lvl"), referenceText(",", "\n"));
+    EXPECT_EQ(readLevel(folder.file("in.lvl"), grid), LevelReadResult::read);
+    EXPECT_EQ(typesOf(grid), typesOf(referenceGrid()));
+}
+
+TEST(LevelFile, MissingFolderWritesNothingUntilItExists)
+{
+    TempFolder folder;
+    const std::string path = folder.file("levels/new.lvl");
+    EXPECT_FALSE(writeBlankLevel(path));
+    EXPECT_TRUE(levelStream.fail());
+    EXPECT_FALSE(fileExists(folder.file("levels")));
+    mkdir(folder.file("levels").c_str(), 0755);
+    EXPECT_TRUE(writeLevel(path, referenceGrid()));
+    EXPECT_FALSE(levelStream.fail());
+    EXPECT_EQ(readFile(path), referenceText(",", "\n"));
+}
+
+TEST(LevelFile, AFolderInTheWayIsNotReplaced)
+{
+    TempFolder folder;
+    mkdir(folder.file("taken.lvl").c_str(), 0755);
+    EXPECT_FALSE(writeLevel(folder.file("taken.lvl"), referenceGrid()));
+    struct stat status;
+    ASSERT_EQ(stat(folder.file("taken.lvl").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+}

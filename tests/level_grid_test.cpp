@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "level/level_grid.h"
+
+TEST(LevelGrid, GeometryFollowsColumnAndRow)
+{
+    static LevelGrid grid;  // static like the editor's: every type starts at 0
+    initialiseGeometry(grid);
+    struct Case {
+        int column, row, x, y;
+    };
+    for (const Case c : {Case{0, 0, 0, 0}, Case{15, 13, 240, 208}, Case{8, 6, 128, 96},
+                         Case{3, 11, 48, 176}}) {
+        const Tile& tile = cellAt(grid, c.column, c.row);
+        EXPECT_EQ(tile.x, c.x) << c.column << "," << c.row;
+        EXPECT_EQ(tile.y, c.y) << c.column << "," << c.row;
+    }
+    for (int column = 0; column < kGridColumns; ++column) {
+        for (int row = 0; row < kGridRows; ++row) {
+            const Tile& tile = cellAt(grid, column, row);
+            EXPECT_EQ(tile.type, 0);
+            EXPECT_EQ(tile.width, 16);
+            EXPECT_EQ(tile.height, 16);
+            EXPECT_EQ(tile.auxIndex, -1);
+            EXPECT_FALSE(tile.auxFlag);
+        }
+    }
+}
+
+TEST(LevelGrid, StoredColumnByColumn)
+{
+    LevelGrid grid{};
+    // Cell (1, 0) follows the 14 cells of column 0 in memory.
+    EXPECT_EQ(&cellAt(grid, 1, 0), &cellAt(grid, 0, 0) + kGridRows);
+    EXPECT_EQ(sizeof(grid.tiles) / sizeof(Tile), 224u);
+}
+
+TEST(LevelGrid, GeometryLeavesTypesAlone)
+{
+    LevelGrid grid{};
+    for (int column = 0; column < kGridColumns; ++column) {
+        for (int row = 0; row < kGridRows; ++row) cellAt(grid, column, row).type = column * 14 + row;
+    }
+    initialiseGeometry(grid);
+    for (int column = 0; column < kGridColumns; ++column) {
+        for (int row = 0; row < kGridRows; ++row) {
+            EXPECT_EQ(cellAt(grid, column, row).type, column * 14 + row);
+        }
+    }
+}

@@ -1,0 +1,99 @@
+// Events to flags, and when a frame may run.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "editor/pending_input.h"
+
+namespace {
+
+struct Event {
+    int type;
+    int key;
+};
+
+constexpr Event keyDown(int key) { return {event_code::keyDown, key}; }
+constexpr Event keyUp(int key) { return {event_code::keyUp, key}; }
+constexpr Event kTick{event_code::timer, 0};
+constexpr Event kClose{event_code::displayClose, 0};
+constexpr int kKeypadEnter = 91;
+constexpr int kSpace = 75;
+constexpr int kCharEvent = 11;  // the library's repeating character event
+
+PendingInput after(const std::vector<Event>& events)
+{
+    PendingInput input{};
+    for (const Event& event : events) recordEvent(input, event.type, event.key);
+    return input;
+}
+
+}  // namespace
+
+TEST(PendingInput, EventsSetTheirFlags)
+{
+    EXPECT_TRUE(after({keyDown(key_code::enter)}).enterPending);
+    EXPECT_TRUE(after({keyDown(key_code::left)}).leftPending);
+    EXPECT_TRUE(after({keyDown(key_code::right)}).rightPending);
+    EXPECT_TRUE(after({keyDown(key_code::up)}).upPending);
+    EXPECT_TRUE(after({keyDown(key_code::down)}).downPending);
+    EXPECT_TRUE(after({kTick}).redrawPending);
+    EXPECT_TRUE(after({keyUp(key_code::escape)}).quitRequested);
+    EXPECT_TRUE(after({kClose}).quitRequested);
+}
+
+TEST(PendingInput, ReleasesAndOtherEvents)
+{
+    // Escape quits on release, not on press.
+    EXPECT_FALSE(after({keyDown(key_code::escape)}).quitRequested);
+    // Releasing Enter before a frame cancels it; releasing an arrow does not.
+    EXPECT_FALSE(after({keyDown(key_code::enter), keyUp(key_code::enter)}).enterPending);
+    EXPECT_TRUE(after({keyDown(key_code::right), keyUp(key_code::right)}).rightPending);
+    // Three presses are one pending press.
+    const PendingInput thrice = after({keyDown(key_code::right), keyUp(key_code::right),
+                                       keyDown(key_code::right), keyUp(key_code::right),
+                                       keyDown(key_code::right)});
+    EXPECT_TRUE(thrice.rightPending);
+
+    const PendingInput none{};
+    for (const Event& ignored : {keyDown(kKeypadEnter), keyDown(kSpace), keyUp(key_code::left),
+                                 Event{kCharEvent, key_code::right}, Event{kCharEvent, key_code::enter},
+                                 Event{20, 0}, Event{45, 0}}) {
+        const PendingInput input = after({ignored});
+        EXPECT_EQ(0, std::memcmp(&input, &none, sizeof input)) << ignored.type << "/" << ignored.key;
+    }
+}
+
+// Replays events through the frame gate as the loop does: after every event,
+// with the queue empty or not. Returns how many frames ran.
+int framesFor(const std::vector<std::pair<Event, bool>>& eventsAndQueueEmpty)
+{
+    PendingInput input{};
+    int frames = 0;
+    for (const auto& [event, queueEmpty] : eventsAndQueueEmpty) {
+        recordEvent(input, event.type, event.key);
+        if (takeDueFrame(input, queueEmpty)) ++frames;
+    }
+    return frames;
+}
+
+TEST(PendingInput, AFrameRunsOnlyWithATickAndAnEmptyQueue)
+{
+    EXPECT_EQ(framesFor({{kTick, true}}), 1);
+    EXPECT_EQ(framesFor({{kTick, false}}), 0);
+    EXPECT_EQ(framesFor({{keyDown(key_code::left), true}}), 0);
+    // Ticks that pile up behind a busy queue merge into one frame, run by the
+    // first event handled with the queue empty, whatever that event is.
+    EXPECT_EQ(framesFor({{kTick, false}, {kTick, false}, {keyDown(key_code::left), false},
+                         {kTick, false}, {keyUp(key_code::left), true}}),
+              1);
+    EXPECT_EQ(framesFor({{kTick, true}, {kTick, true}, {kTick, false}, {kTick, true}}), 3);
+    // The event that asks to quit still gets its frame.
+    EXPECT_EQ(framesFor({{kTick, false}, {keyUp(key_code::escape), true}}), 1);
+
+    PendingInput input{};
+    input.redrawPending = true;
+    EXPECT_TRUE(takeDueFrame(input, true));
+    EXPECT_FALSE(input.redrawPending);
+    EXPECT_FALSE(takeDueFrame(input, true));
+}

@@ -1,0 +1,86 @@
+// What the tests that run under a real X server share: reading pixels back
+// from a window, finding a process's windows, real key events through XTest
+// (xdotool), and starting and stopping the editor as a process.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The X types, without the X headers' macros (they clash with the test
+// framework's names).
+struct _XDisplay;
+using XWindow = unsigned long;
+
+struct Rgb {
+    int red, green, blue;
+    bool operator==(const Rgb& other) const
+    {
+        return red == other.red && green == other.green && blue == other.blue;
+    }
+    bool operator!=(const Rgb& other) const { return !(*this == other); }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& colour);
+
+// The display named by $DISPLAY, opened once; null without one.
+_XDisplay* testDisplay();
+
+struct WindowImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    Rgb at(int x, int y) const;
+};
+
+// The window's contents as the X server shows them.
+WindowImage captureWindow(XWindow window);
+
+// Asks the window to close, as a window manager's close button does.
+void requestWindowClose(XWindow window);
+
+// Top-level windows whose _NET_WM_PID is `pid` (the editor's window, or a
+// message box it shows).
+std::vector<XWindow> windowsOfProcess(pid_t pid);
+
+// Polls every 10 ms until `condition` holds or `seconds` have passed.
+bool waitUntil(const std::function<bool()>& condition, double seconds);
+
+// Real key presses through XTest, to the window that has the input focus.
+void focusWindow(XWindow window);
+void pressKey(const std::string& keyName);    // key down only
+void releaseKey(const std::string& keyName);  // key up only
+void tapKey(const std::string& keyName);      // down, then up
+
+struct EditorRun {
+    pid_t pid = -1;
+};
+
+enum class DisplayUse { inherited, none };
+
+// Starts the editor in `workingFolder` with the given arguments; with
+// `asUnprivileged` as root, it runs as the user nobody.
+EditorRun startEditorProcess(const std::string& editorPath, const std::string& workingFolder,
+                             const std::vector<std::string>& arguments,
+                             DisplayUse display = DisplayUse::inherited,
+                             bool asUnprivileged = false);
+
+// True while the process has not exited.
+bool isRunning(EditorRun& run);
+
+// Waits for the exit and returns the 8-bit status, or -1 (having killed the
+// process) if it did not end in time.
+int waitForExit(EditorRun& run, double seconds);
+
+// The window's title as the window manager would show it.
+std::string windowTitle(XWindow window);
+
+// True for a dialog window, such as a message box.
+bool isDialog(XWindow window);
+
+// Answers the message box the process shows (with Return on its default
+// button). Returns false if none appeared in time.
+bool answerMessageBox(const EditorRun& run, double seconds);

@@ -1,0 +1,95 @@
+// Feeds arbitrary bytes, as a level file on disk, through the editor's own
+// reader, and checks the grid against a plain model of the format: the first
+// 224 bytes from '0' up fill the cells in reading order (after a leading
+// byte-order mark), every other cell keeps its type. Then checks that the
+// grid survives a save and a reopen, and that a second save is identical.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "level/level_file.h"
+
+namespace {
+
+constexpr int kCells = kGridColumns * kGridRows;
+constexpr int kKeptMark = -1000;  // a type no file can give: marks a cell not read
+
+std::string scratchFolder()
+{
+    static std::string folder = [] {
+        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string pattern = std::string(base) + "/level-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        return pattern;
+    }();
+    return folder;
+}
+
+void writeBytes(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+Tile& cell(LevelGrid& grid, int index) { return cellAt(grid, index % kGridColumns, index / kGridColumns); }
+
+void check(bool condition, const char* what)
+{
+    if (condition) return;
+    std::fprintf(stderr, "level reader fuzz: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string input = scratchFolder() + "/input.lvl";
+    const std::string saved = scratchFolder() + "/saved.lvl";
+    writeBytes(input, data, size);
+
+    LevelGrid grid;
+    initialiseGeometry(grid);
+    for (int i = 0; i < kCells; ++i) cell(grid, i).type = kKeptMark - i;
+    check(readLevel(input, grid) == LevelReadResult::read, "a file of bytes is readable");
+
+    std::size_t at = size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF ? 3 : 0;
+    int filled = 0;
+    for (; at < size && filled < kCells; ++at) {
+        if (data[at] < '0') continue;
+        check(cell(grid, filled).type == data[at] - '0', "each value byte sets its cell");
+        ++filled;
+    }
+    for (int i = filled; i < kCells; ++i) {
+        check(cell(grid, i).type == kKeptMark - i, "a cell not read keeps its type");
+    }
+    for (int i = 0; i < kCells; ++i) {
+        if (i >= filled) cell(grid, i).type = 0;
+        check(cell(grid, i).type >= 0 && cell(grid, i).type <= 207, "every value is 0 to 207");
+        check(cell(grid, i).x == 16 * (i % 16) && cell(grid, i).y == 16 * (i / 16), "geometry kept");
+    }
+
+    check(writeLevel(saved, grid), "the grid is saved");
+    const std::string firstSave = fileBytes(saved);
+    LevelGrid reread;
+    initialiseGeometry(reread);
+    check(readLevel(saved, reread) == LevelReadResult::read, "the saved level is readable");
+    for (int i = 0; i < kCells; ++i) {
+        check(cell(reread, i).type == cell(grid, i).type, "the grid survives a save and a reopen");
+    }
+    check(writeLevel(saved, reread), "the grid is saved again");
+    check(fileBytes(saved) == firstSave, "a second save is byte for byte the first");
+    return 0;
+}

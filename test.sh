@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds the editor and runs every test: the sanitizer build, the level reader
+# fuzzer, then the full suite, whose tests that need a window run under an X
+# server this script starts and stops itself. Exits non-zero on any failure.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+cd "$root"
+jobs=$(nproc)
+
+tools/install_packages.sh cmake make g++ pkg-config \
+    liballegro5-dev liballegro-image5-dev liballegro-dialog5-dev \
+    googletest libgtest-dev libbenchmark-dev libx11-dev \
+    xvfb xdotool xauth util-linux clang libclang-rt-14-dev || exit 1
+
+failed=()
+note_failure() { failed+=("$1"); echo "*** FAILED: $1" >&2; }
+
+# An X server of our own, for the window, the keyboard and the pixels.
+scratch=$(mktemp -d)
+cleanup() {
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+# -ac: the tests also run the editor as an unprivileged user on this server.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+if ! [ -s "$scratch/display" ]; then
+    cat "$scratch/xvfb.log" >&2
+    echo "error: Xvfb did not start" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n1 "$scratch/display")"
+echo "X server on $DISPLAY"
+
+# Address and undefined-behaviour sanitizers over every test. Leaks that the
+# graphics stack keeps until exit are suppressed by library name only.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGORVANE_WERROR=ON \
+        -DGORVANE_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize" >/dev/null &&
+    cmake --build build-asan -j"$jobs" >/dev/null; then
+    if ctest --test-dir build-asan -j"$jobs" --timeout 300 --output-on-failure \
+            >"$scratch/asan.log" 2>&1; then
+        grep -E 'tests passed|tests failed' "$scratch/asan.log" | sed 's/^/sanitizers: /'
+    else
+        cat "$scratch/asan.log"
+        note_failure "tests under sanitizers"
+    fi
+else
+    note_failure "sanitizer build"
+fi
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+
+# The level reader fed arbitrary bytes for a minute.
+if command -v clang++ >/dev/null; then
+    if cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DGORVANE_BUILD_TESTS=OFF -DGORVANE_BUILD_BENCH=OFF -DGORVANE_BUILD_FUZZ=ON \
+            -DGORVANE_WERROR=ON >/dev/null &&
+        cmake --build build-fuzz --target level_reader_fuzz -j"$jobs" >/dev/null; then
+        mkdir -p "$scratch/corpus"
+        build-fuzz/fuzz/level_reader_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
+            -print_final_stats=1 "$scratch/corpus" fuzz/corpus 2>"$scratch/fuzz.log" ||
+            { cat "$scratch/fuzz.log" >&2; note_failure "level reader fuzzing"; }
+        grep -E '^(stat::number_of_executed_units|Done)' "$scratch/fuzz.log"
+    else
+        note_failure "fuzzer build"
+    fi
+else
+    echo "clang++ not found: level reader fuzzing not run"
+fi
+
+# The whole suite on the normal build, last, so that its summary ends the run.
+if cmake -S . -B build -DGORVANE_WERROR=ON >/dev/null && cmake --build build -j"$jobs" >/dev/null; then
+    [ ${#failed[@]} -gt 0 ] && echo "*** earlier stages failed: ${failed[*]}" >&2
+    ctest --test-dir build -j"$jobs" --timeout 300 --output-on-failure || note_failure "tests"
+else
+    note_failure "build"
+fi
+[ ${#failed[@]} -eq 0 ]

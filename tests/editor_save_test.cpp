@@ -1,0 +1,98 @@
+// The save at quit, end to end: where the level can't be written the editor
+// says so, ends with status 1 and leaves the old file whole; links, odd names
+// and folders that appear late are saved to as a user expects.
+#include "editor_session.h"
+#include "tiny_disk.h"
+
+TEST_F(Editor, AFullDiskKeepsTheOldLevelAndEndsWithStatus1)
+{
+    TinyDisk disk(work.file("disk"), 64);
+    if (!disk.mounted) GTEST_SKIP() << "SKIPPED: mounting a small tmpfs was refused (needs root)";
+    writeFile(disk.path + "/level.lvl", levelWith(4, 4, '4'));
+    start({"disk/level.lvl"});
+    waitForFirstFrame();
+    switchMode(kRed);
+    raiseFirstCell();
+    fillDisk(disk.path);
+    tapKey("Escape");
+    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+    EXPECT_EQ(waitForExit(run, kPatience), 1);
+    EXPECT_EQ(readFile(disk.path + "/level.lvl"), levelWith(4, 4, '4'));
+}
+
+// As root a file's mode doesn't bar writing, so the editor runs as nobody.
+TEST_F(Editor, AReadOnlyLevelIsNeverReplaced)
+{
+    chmod(work.file("levels").c_str(), 0777);  // the folder would take a new file
+    writeFile(work.file("levels/locked.lvl"), levelWith(9, 9, '2'));
+    chmod(work.file("levels/locked.lvl").c_str(), 0444);
+    start({"levels/locked.lvl"}, true);
+    waitForFirstFrame();
+    switchMode(kRed);
+    raiseFirstCell();
+    tapKey("Escape");
+    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+    EXPECT_EQ(waitForExit(run, kPatience), 1);
+    EXPECT_EQ(readFile(work.file("levels/locked.lvl")), levelWith(9, 9, '2'));
+    struct stat status;
+    ASSERT_EQ(stat(work.file("levels/locked.lvl").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0444u);
+}
+
+TEST_F(Editor, ASymbolicLinkSurvivesASave)
+{
+    mkdir(work.file("store").c_str(), 0755);
+    writeFile(work.file("store/real.lvl"), levelWith(3, 5, '5'));
+    ASSERT_EQ(symlink("../store/real.lvl", work.file("levels/link.lvl").c_str()), 0);
+    start({"levels/link.lvl"});
+    waitForFirstFrame();
+    switchMode(kRed);
+    raiseFirstCell();
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    struct stat status;
+    ASSERT_EQ(lstat(work.file("levels/link.lvl").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    std::string expected = levelWith(3, 5, '5');
+    expected[2 * 32] = '1';
+    EXPECT_EQ(readFile(work.file("store/real.lvl")), expected);
+}
+
+TEST_F(Editor, APathWithSpacesAndNonAsciiCharacters)
+{
+    const std::string name = "levels/my level \xC3\xBC \xE6\xA3\xAE.lvl";  // "ü", "森"
+    writeFile(work.file(name), levelWith(15, 13, '6'));
+    start({name});
+    waitForFirstFrame();
+    switchMode(kRed);
+    raiseFirstCell();
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    std::string expected = levelWith(15, 13, '6');
+    expected[2 * 32] = '1';
+    EXPECT_EQ(readFile(work.file(name)), expected);
+}
+
+TEST_F(Editor, AMissingFolderIsNeverCreated)
+{
+    start({"nowhere/level.lvl"});
+    waitForFirstFrame();
+    tapKey("Escape");
+    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+    EXPECT_EQ(waitForExit(run, kPatience), 1);
+    EXPECT_FALSE(fileExists(work.file("nowhere")));
+}
+
+TEST_F(Editor, ALevelsFolderMadeWhileTheEditorRunsIsSavedTo)
+{
+    std::filesystem::remove(work.file("levels"));
+    start({});
+    waitForFirstFrame();
+    EXPECT_FALSE(fileExists(work.file("levels")));
+    mkdir(work.file("levels").c_str(), 0755);
+    switchMode(kRed);
+    raiseFirstCell();
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(work.file("levels/newLevel.lvl")), levelWith(0, 2, '1'));
+}

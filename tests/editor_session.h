@@ -1,0 +1,113 @@
+// The built editor run as a user runs it: in a working folder of its own,
+// with a copy of the sprites and a levels folder, under a real X server.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "temp_folder.h"
+#include "x_session.h"
+
+inline constexpr double kPatience = 30.0;  // seconds; generous for a loaded machine
+inline const Rgb kWhite{255, 255, 255};
+inline const Rgb kRed{255, 0, 0};
+
+inline std::string blankLevel()
+{
+    std::string text;
+    for (int row = 0; row < 14; ++row) text += "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+    return text;
+}
+
+// The blank level with one cell changed.
+inline std::string levelWith(int column, int row, char value)
+{
+    std::string text = blankLevel();
+    text[static_cast<std::size_t>(row * 32 + column * 2)] = value;
+    return text;
+}
+
+// A window pixel inside the top edge of the cursor's outline on (column, row).
+inline Rgb cursorEdge(const WindowImage& image, int column, int row)
+{
+    return image.at(3 * (16 * column + 8) + 1, 3 * (16 * row + 1) + 1);
+}
+
+inline Rgb cellCentre(const WindowImage& image, int column, int row)
+{
+    return image.at(3 * (16 * column + 8) + 1, 3 * (16 * row + 8) + 1);
+}
+
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(testDisplay(), nullptr) << "these tests need an X server in $DISPLAY";
+        std::filesystem::copy(SPRITES_PATH, work.file("sprites"),
+                              std::filesystem::copy_options::recursive);
+        mkdir(work.file("levels").c_str(), 0755);
+    }
+
+    void TearDown() override
+    {
+        if (run.pid > 0 && isRunning(run)) waitForExit(run, 0);  // kills it
+    }
+
+    void start(const std::vector<std::string>& arguments, bool asUnprivileged = false)
+    {
+        run = startEditorProcess(EDITOR_PATH, work.path, arguments, DisplayUse::inherited,
+                                 asUnprivileged);
+    }
+
+    // Waits for the window and its first frame (the white cursor on (0, 2))
+    // and gives it the keyboard.
+    void waitForFirstFrame()
+    {
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (XWindow shown : windowsOfProcess(run.pid)) {
+                    if (!isDialog(shown)) window = shown;
+                }
+                return window != 0 && cursorEdge(captureWindow(window), 0, 2) == kWhite;
+            },
+            kPatience))
+            << "no editor window with its first frame";
+        focusWindow(window);
+    }
+
+    // Waits until the window shows what `seen` looks for.
+    void waitForScreen(const std::function<bool(const WindowImage&)>& seen, const char* what)
+    {
+        ASSERT_TRUE(waitUntil([&] { return seen(captureWindow(window)); }, kPatience))
+            << "the window never showed " << what;
+    }
+
+    // Enter held until the frame that switches the mode has been drawn.
+    void switchMode(const Rgb& cursorColour)
+    {
+        pressKey("Return");
+        waitForScreen([&](const WindowImage& i) { return cursorEdge(i, 0, 2) == cursorColour; },
+                      "the cursor's new colour");
+        releaseKey("Return");
+    }
+
+    // Right in edit mode on (0, 2), until the cell's new image is shown.
+    void raiseFirstCell()
+    {
+        const Rgb before = cellCentre(captureWindow(window), 0, 2);
+        tapKey("Right");
+        waitForScreen([&](const WindowImage& i) { return cellCentre(i, 0, 2) != before; },
+                      "the changed cell");
+    }
+
+    TempFolder work;
+    EditorRun run;
+    XWindow window = 0;
+};
+

@@ -36,15 +36,18 @@ echo "X server on $DISPLAY"
 
 # Address and undefined-behaviour sanitizers over every test. Leaks that the
 # graphics stack keeps until exit are suppressed by library name only.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+# The software GL driver is unloaded before the leak check runs, which would
+# leave its leaks without a library name; loading it up front keeps it in.
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+gl_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n1)
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGORVANE_WERROR=ON \
         -DGORVANE_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize" >/dev/null &&
     cmake --build build-asan -j"$jobs" >/dev/null; then
-    if ctest --test-dir build-asan -j"$jobs" --timeout 300 --output-on-failure \
-            >"$scratch/asan.log" 2>&1; then
+    if LD_PRELOAD="$gl_driver" ctest --test-dir build-asan -j"$jobs" --timeout 300 \
+            --output-on-failure >"$scratch/asan.log" 2>&1; then
         grep -E 'tests passed|tests failed' "$scratch/asan.log" | sed 's/^/sanitizers: /'
     else
         cat "$scratch/asan.log"

@@ -1,10 +1,10 @@
 #include "editor/editor_window.h"
 
-#include <cstdlib>
-
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_primitives.h>
+
+#include <cstdlib>
 
 #include "editor/error_message.h"
 #include "editor/keyboard_editing.h"
@@ -106,7 +106,8 @@ void runEventLoop(EditorState& state, LevelGrid& grid)
     while (!pendingInput.quitRequested) {
         ALLEGRO_EVENT event;
         al_wait_for_event(queue, &event);
-        const bool isKey = event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP;
+        const bool isKey =
+            event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP;
         recordEvent(pendingInput, static_cast<int>(event.type), isKey ? event.keyboard.keycode : 0);
         // Checked after every event, so a frame held back by a busy queue
         // runs as soon as the queue drains, the quitting event included.

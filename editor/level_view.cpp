@@ -28,13 +28,13 @@ const ImageFile kLoadOrder[] = {
 
 // The editor's fixed release order, after the canvas.
 ALLEGRO_BITMAP** const kReleaseOrder[] = {
-    &assets.griffinSprite, &assets.goblinSprite, &assets.hydraSprite, &assets.dragonSprite,
+    &assets.griffinSprite, &assets.goblinSprite, &assets.hydraSprite,  &assets.dragonSprite,
     &assets.levelArt,      &assets.cardIcon,     &assets.rareCardIcon,
 };
 
 constexpr int kIconSize = 8;
-constexpr int kIconInset = 4;       // centres an 8 x 8 icon in a 16 x 16 cell
-constexpr int kMarkerFrame = 3;     // the level art frame drawn as the fixed marker
+constexpr int kIconInset = 4;    // centres an 8 x 8 icon in a 16 x 16 cell
+constexpr int kMarkerFrame = 3;  // the level art frame drawn as the fixed marker
 constexpr int kMarkerColumn = 8;
 constexpr int kMarkerRow = 8;
 constexpr int kCreatureRow = 6;
@@ -49,7 +49,8 @@ void destroyImage(ALLEGRO_BITMAP*& image)
 void drawRegion(ALLEGRO_BITMAP* image, int sourceX, int size, int x, int y)
 {
     al_draw_bitmap_region(image, static_cast<float>(sourceX), 0.0f, static_cast<float>(size),
-                          static_cast<float>(size), static_cast<float>(x), static_cast<float>(y), 0);
+                          static_cast<float>(size), static_cast<float>(x), static_cast<float>(y),
+                          0);
 }
 
 void drawLevelArtFrame(int frame, int x, int y)
@@ -74,7 +75,8 @@ void drawCellBase(int type, int x, int y)
 // level: they are drawn over whatever the cell holds.
 void drawCellOverlay(int column, int row, int x, int y)
 {
-    if (row == kCreatureRow && column >= kFirstCreatureColumn && column < kFirstCreatureColumn + 4) {
+    if (row == kCreatureRow && column >= kFirstCreatureColumn &&
+        column < kFirstCreatureColumn + 4) {
         ALLEGRO_BITMAP* const creatures[] = {assets.griffinSprite, assets.goblinSprite,
                                              assets.hydraSprite, assets.dragonSprite};
         drawRegion(creatures[column - kFirstCreatureColumn], 0, kCellSize, x, y);

@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     const bool saved = writeLevel(levelPath, levelGrid);
     releaseEditor();
     if (!saved) {
-        showErrorMessage("Failed to save level file \"" + levelPath + "\"! The level was not saved.");
+        showErrorMessage("Failed to save level file \"" + levelPath +
+                         "\"! The level was not saved.");
         return kStatusNotSaved;
     }
     return kStatusQuit;

@@ -3,13 +3,14 @@
 // 224 bytes from '0' up fill the cells in reading order (after a leading
 // byte-order mark), every other cell keeps its type. Then checks that the
 // grid survives a save and a reopen, and that a second save is identical.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "level/level_file.h"
 
@@ -43,7 +44,10 @@ std::string fileBytes(const std::string& path)
     return bytes.str();
 }
 
-Tile& cell(LevelGrid& grid, int index) { return cellAt(grid, index % kGridColumns, index / kGridColumns); }
+Tile& cell(LevelGrid& grid, int index)
+{
+    return cellAt(grid, index % kGridColumns, index / kGridColumns);
+}
 
 void check(bool condition, const char* what)
 {
@@ -78,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < kCells; ++i) {
         if (i >= filled) cell(grid, i).type = 0;
         check(cell(grid, i).type >= 0 && cell(grid, i).type <= 207, "every value is 0 to 207");
-        check(cell(grid, i).x == 16 * (i % 16) && cell(grid, i).y == 16 * (i / 16), "geometry kept");
+        check(cell(grid, i).x == 16 * (i % 16) && cell(grid, i).y == 16 * (i / 16),
+              "geometry kept");
     }
 
     check(writeLevel(saved, grid), "the grid is saved");

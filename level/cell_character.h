@@ -7,10 +7,19 @@
 constexpr int kCharacterOffset = '0';
 constexpr int kLargestStoredType = 255 - kCharacterOffset;  // 207
 
-inline bool isValueByte(unsigned char byte) { return byte >= kCharacterOffset; }
+inline bool isValueByte(unsigned char byte)
+{
+    return byte >= kCharacterOffset;
+}
 
-inline int typeOfValueByte(unsigned char byte) { return byte - kCharacterOffset; }
+inline int typeOfValueByte(unsigned char byte)
+{
+    return byte - kCharacterOffset;
+}
 
 // Only defined for a type from 0 to kLargestStoredType, the only ones that
 // reading and editing produce.
-inline char characterOfType(int type) { return static_cast<char>(type + kCharacterOffset); }
+inline char characterOfType(int type)
+{
+    return static_cast<char>(type + kCharacterOffset);
+}

@@ -1,12 +1,12 @@
 #include "level/file_replace.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -113,7 +113,10 @@ bool finishInPlace(FileReplacement& replacement, bool contentsWritten)
 
 }  // namespace
 
-std::string temporaryFilePrefix(const std::string& fileName) { return "." + fileName + ".save-"; }
+std::string temporaryFilePrefix(const std::string& fileName)
+{
+    return "." + fileName + ".save-";
+}
 
 bool beginFileReplacement(const std::string& path, FileReplacement& replacement)
 {
@@ -176,7 +179,8 @@ bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten)
         return false;
     }
     replacement.syncFd = -1;
-    if (close(fd) != 0 || rename(replacement.tempPath.c_str(), replacement.targetPath.c_str()) != 0) {
+    if (close(fd) != 0 ||
+        rename(replacement.tempPath.c_str(), replacement.targetPath.c_str()) != 0) {
         discardTemporaryFile(replacement);
         return false;
     }

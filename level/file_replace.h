@@ -3,8 +3,9 @@
 // over the target only once it is complete.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 struct FileReplacement {
     std::string targetPath;  // where the contents end up, symbolic links followed

@@ -1,7 +1,8 @@
 #include "level/level_file.h"
 
-#include <cerrno>
 #include <sys/stat.h>
+
+#include <cerrno>
 
 #include "level/cell_character.h"
 #include "level/file_replace.h"
@@ -73,9 +74,15 @@ void takeLeadingBytes(int& cellIndex, LevelGrid& grid)
 
 }  // namespace
 
-bool writeBlankLevel(const std::string& path) { return writeLevelFile(path, nullptr); }
+bool writeBlankLevel(const std::string& path)
+{
+    return writeLevelFile(path, nullptr);
+}
 
-bool writeLevel(const std::string& path, const LevelGrid& grid) { return writeLevelFile(path, &grid); }
+bool writeLevel(const std::string& path, const LevelGrid& grid)
+{
+    return writeLevelFile(path, &grid);
+}
 
 LevelReadResult readLevel(const std::string& path, LevelGrid& grid)
 {

@@ -7,8 +7,8 @@
 constexpr int kGridColumns = 16;
 constexpr int kGridRows = 14;
 constexpr int kCellSize = 16;
-constexpr int kPlayfieldWidth = kGridColumns * kCellSize;   // 256
-constexpr int kPlayfieldHeight = kGridRows * kCellSize;     // 224
+constexpr int kPlayfieldWidth = kGridColumns * kCellSize;  // 256
+constexpr int kPlayfieldHeight = kGridRows * kCellSize;    // 224
 
 // The cursor and the view only use rows 2 to 13; rows 0 and 1 are stored and
 // written back but never shown or edited.
@@ -35,7 +35,10 @@ struct LevelGrid {
 // Gives every cell its position and size; leaves every type as it is.
 void initialiseGeometry(LevelGrid& grid);
 
-inline Tile& cellAt(LevelGrid& grid, int column, int row) { return grid.tiles[column][row]; }
+inline Tile& cellAt(LevelGrid& grid, int column, int row)
+{
+    return grid.tiles[column][row];
+}
 
 inline const Tile& cellAt(const LevelGrid& grid, int column, int row)
 {

@@ -41,7 +41,8 @@ TEST_F(Editor, ClosingTheWindowQuitsAndSaves)
 {
     // A level in a loose form is rewritten in the editor's form.
     std::string loose = blankLevel();
-    for (std::size_t at = loose.find('\n'); at != std::string::npos; at = loose.find('\n', at + 2)) {
+    for (std::size_t at = loose.find('\n'); at != std::string::npos;
+         at = loose.find('\n', at + 2)) {
         loose.replace(at, 1, "\r\n");
     }
     loose[0] = '4';

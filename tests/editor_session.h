@@ -110,4 +110,3 @@ protected:
     EditorRun run;
     XWindow window = 0;
 };
-

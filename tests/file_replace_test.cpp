@@ -1,5 +1,7 @@
 // How a save replaces the level file on the real file system: links,
 // permissions, ownership, temporary files, and files the saver may not write.
+#include "level/file_replace.h"
+
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 #include <set>
 #include <string>
 
-#include "level/file_replace.h"
 #include "level/level_file.h"
 #include "temp_folder.h"
 
@@ -166,7 +167,8 @@ TEST(FileReplace, AReadOnlyFolderStillTakesAWritableLevelInPlace)
 
     EXPECT_TRUE(saveAsUnprivileged([&] { return writeLevel(path, gridOfType(5)); }));
     EXPECT_EQ(readFile(path), levelOfType(5));
-    EXPECT_FALSE(saveAsUnprivileged([&] { return writeLevel(folder.file("new.lvl"), gridOfType(5)); }));
+    EXPECT_FALSE(
+        saveAsUnprivileged([&] { return writeLevel(folder.file("new.lvl"), gridOfType(5)); }));
     EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"});
 }
 

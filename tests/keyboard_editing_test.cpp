@@ -1,10 +1,10 @@
 // The key rules as a table: state and cell before, the keys pending at one
 // frame, and state and cell after.
+#include "editor/keyboard_editing.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "editor/keyboard_editing.h"
 
 namespace {
 
@@ -70,15 +70,16 @@ TEST(KeyboardEditing, KeyRules)
         initialiseGeometry(grid);
         cellAt(grid, c.before.cursorColumn, c.before.cursorRow).type = c.typeBefore;
         EditorState state = c.before;
-        PendingInput input{c.keys.enter, c.keys.left, c.keys.right, c.keys.up, c.keys.down, false,
-                           false};
+        PendingInput input{c.keys.enter, c.keys.left, c.keys.right, c.keys.up,
+                           c.keys.down,  false,       false};
         applyPendingInput(input, state, grid);
         EXPECT_EQ(state.cursorColumn, c.after.cursorColumn) << c.name;
         EXPECT_EQ(state.cursorRow, c.after.cursorRow) << c.name;
         EXPECT_EQ(state.editMode, c.after.editMode) << c.name;
-        EXPECT_EQ(cellAt(grid, c.before.cursorColumn, c.before.cursorRow).type, c.typeAfter) << c.name;
-        EXPECT_FALSE(input.enterPending || input.leftPending || input.rightPending || input.upPending ||
-                     input.downPending)
+        EXPECT_EQ(cellAt(grid, c.before.cursorColumn, c.before.cursorRow).type, c.typeAfter)
+            << c.name;
+        EXPECT_FALSE(input.enterPending || input.leftPending || input.rightPending ||
+                     input.upPending || input.downPending)
             << c.name << ": every key flag is consumed";
     }
 }

@@ -1,12 +1,13 @@
 // The level file format on the real file system: exact bytes written, a table
 // of inputs read, the round trip, and the failures.
+#include "level/level_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
-#include "level/level_file.h"
 #include "temp_folder.h"
 
 namespace {
@@ -14,14 +15,18 @@ namespace {
 const std::string kBlankLine = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
 
 // A level of digits in which every cell differs from its neighbours.
-int referenceType(int column, int row) { return (column * 3 + row * 7) % 10; }
+int referenceType(int column, int row)
+{
+    return (column * 3 + row * 7) % 10;
+}
 
 LevelGrid referenceGrid()
 {
     LevelGrid grid{};
     initialiseGeometry(grid);
     for (int column = 0; column < kGridColumns; ++column) {
-        for (int row = 0; row < kGridRows; ++row) cellAt(grid, column, row).type = referenceType(column, row);
+        for (int row = 0; row < kGridRows; ++row)
+            cellAt(grid, column, row).type = referenceType(column, row);
     }
     return grid;
 }
@@ -55,7 +60,8 @@ std::vector<int> typesOf(const LevelGrid& grid)
 {
     std::vector<int> types;
     for (int row = 0; row < kGridRows; ++row) {
-        for (int column = 0; column < kGridColumns; ++column) types.push_back(cellAt(grid, column, row).type);
+        for (int column = 0; column < kGridColumns; ++column)
+            types.push_back(cellAt(grid, column, row).type);
     }
     return types;
 }

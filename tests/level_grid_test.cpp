@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "level/level_grid.h"
+
+#include <gtest/gtest.h>
 
 TEST(LevelGrid, GeometryFollowsColumnAndRow)
 {
@@ -9,8 +9,8 @@ TEST(LevelGrid, GeometryFollowsColumnAndRow)
     struct Case {
         int column, row, x, y;
     };
-    for (const Case c : {Case{0, 0, 0, 0}, Case{15, 13, 240, 208}, Case{8, 6, 128, 96},
-                         Case{3, 11, 48, 176}}) {
+    for (const Case c :
+         {Case{0, 0, 0, 0}, Case{15, 13, 240, 208}, Case{8, 6, 128, 96}, Case{3, 11, 48, 176}}) {
         const Tile& tile = cellAt(grid, c.column, c.row);
         EXPECT_EQ(tile.x, c.x) << c.column << "," << c.row;
         EXPECT_EQ(tile.y, c.y) << c.column << "," << c.row;
@@ -39,7 +39,8 @@ TEST(LevelGrid, GeometryLeavesTypesAlone)
 {
     LevelGrid grid{};
     for (int column = 0; column < kGridColumns; ++column) {
-        for (int row = 0; row < kGridRows; ++row) cellAt(grid, column, row).type = column * 14 + row;
+        for (int row = 0; row < kGridRows; ++row)
+            cellAt(grid, column, row).type = column * 14 + row;
     }
     initialiseGeometry(grid);
     for (int column = 0; column < kGridColumns; ++column) {

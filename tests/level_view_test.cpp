@@ -22,7 +22,7 @@ namespace {
 const Rgb kBlack{0, 0, 0};
 const Rgb kWhite{255, 255, 255};
 const Rgb kRed{255, 0, 0};
-const Rgb kFrame[6] = {{10, 200, 10}, {200, 10, 10}, {10, 10, 200},
+const Rgb kFrame[6] = {{10, 200, 10},  {200, 10, 10},  {10, 10, 200},
                        {200, 200, 10}, {10, 200, 200}, {255, 0, 255}};
 const Rgb kUnused{255, 0, 255};  // outside every region the view may draw from
 const Rgb kCard{250, 120, 0};
@@ -138,7 +138,8 @@ protected:
         const Rgb centre = window.at(3 * x + 1, 3 * y + 1);
         for (int dy = 0; dy < 3; ++dy) {
             for (int dx = 0; dx < 3; ++dx) {
-                EXPECT_EQ(window.at(3 * x + dx, 3 * y + dy), centre) << "unscaled at " << x << "," << y;
+                EXPECT_EQ(window.at(3 * x + dx, 3 * y + dy), centre)
+                    << "unscaled at " << x << "," << y;
             }
         }
         return centre;
@@ -242,7 +243,8 @@ TEST_F(LevelView, EachTypeDrawsItsBase)
         EXPECT_EQ(cellPixel(column, 10, 3, 11), kFrame[0]) << column;
     }
     for (int column : {7, 8, 9, 10, 11}) {
-        for (int d = 0; d < 16; d += 5) EXPECT_EQ(cellPixel(column, 10, d, 15 - d), kBlack) << column;
+        for (int d = 0; d < 16; d += 5)
+            EXPECT_EQ(cellPixel(column, 10, d, 15 - d), kBlack) << column;
     }
     EXPECT_EQ(cellPixel(8, 8, 0, 0), kFrame[3]);
     EXPECT_EQ(cellPixel(8, 8, 15, 15), kFrame[3]);
@@ -274,9 +276,9 @@ TEST_F(LevelView, CursorOutlinesItsCellInTheModesColour)
         EditorState state;
         Rgb colour;
     };
-    for (const Case& c : {Case{kMoveAtStart, kWhite}, Case{{0, 2, true}, kRed},
-                          Case{{15, 13, false}, kWhite}, Case{{15, 13, true}, kRed},
-                          Case{{7, 6, true}, kRed}}) {
+    for (const Case& c :
+         {Case{kMoveAtStart, kWhite}, Case{{0, 2, true}, kRed}, Case{{15, 13, false}, kWhite},
+          Case{{15, 13, true}, kRed}, Case{{7, 6, true}, kRed}}) {
         draw(c.state);
         const int left = 16 * c.state.cursorColumn;
         const int top = 16 * c.state.cursorRow;

@@ -1,10 +1,10 @@
 // Events to flags, and when a frame may run.
+#include "editor/pending_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
-
-#include "editor/pending_input.h"
 
 namespace {
 
@@ -13,8 +13,14 @@ struct Event {
     int key;
 };
 
-constexpr Event keyDown(int key) { return {event_code::keyDown, key}; }
-constexpr Event keyUp(int key) { return {event_code::keyUp, key}; }
+constexpr Event keyDown(int key)
+{
+    return {event_code::keyDown, key};
+}
+constexpr Event keyUp(int key)
+{
+    return {event_code::keyUp, key};
+}
 constexpr Event kTick{event_code::timer, 0};
 constexpr Event kClose{event_code::displayClose, 0};
 constexpr int kKeypadEnter = 91;
@@ -50,17 +56,18 @@ TEST(PendingInput, ReleasesAndOtherEvents)
     EXPECT_FALSE(after({keyDown(key_code::enter), keyUp(key_code::enter)}).enterPending);
     EXPECT_TRUE(after({keyDown(key_code::right), keyUp(key_code::right)}).rightPending);
     // Three presses are one pending press.
-    const PendingInput thrice = after({keyDown(key_code::right), keyUp(key_code::right),
-                                       keyDown(key_code::right), keyUp(key_code::right),
-                                       keyDown(key_code::right)});
+    const PendingInput thrice =
+        after({keyDown(key_code::right), keyUp(key_code::right), keyDown(key_code::right),
+               keyUp(key_code::right), keyDown(key_code::right)});
     EXPECT_TRUE(thrice.rightPending);
 
     const PendingInput none{};
     for (const Event& ignored : {keyDown(kKeypadEnter), keyDown(kSpace), keyUp(key_code::left),
-                                 Event{kCharEvent, key_code::right}, Event{kCharEvent, key_code::enter},
-                                 Event{20, 0}, Event{45, 0}}) {
+                                 Event{kCharEvent, key_code::right},
+                                 Event{kCharEvent, key_code::enter}, Event{20, 0}, Event{45, 0}}) {
         const PendingInput input = after({ignored});
-        EXPECT_EQ(0, std::memcmp(&input, &none, sizeof input)) << ignored.type << "/" << ignored.key;
+        EXPECT_EQ(0, std::memcmp(&input, &none, sizeof input))
+            << ignored.type << "/" << ignored.key;
     }
 }
 
@@ -84,8 +91,11 @@ TEST(PendingInput, AFrameRunsOnlyWithATickAndAnEmptyQueue)
     EXPECT_EQ(framesFor({{keyDown(key_code::left), true}}), 0);
     // Ticks that pile up behind a busy queue merge into one frame, run by the
     // first event handled with the queue empty, whatever that event is.
-    EXPECT_EQ(framesFor({{kTick, false}, {kTick, false}, {keyDown(key_code::left), false},
-                         {kTick, false}, {keyUp(key_code::left), true}}),
+    EXPECT_EQ(framesFor({{kTick, false},
+                         {kTick, false},
+                         {keyDown(key_code::left), false},
+                         {kTick, false},
+                         {keyUp(key_code::left), true}}),
               1);
     EXPECT_EQ(framesFor({{kTick, true}, {kTick, true}, {kTick, false}, {kTick, true}}), 3);
     // The event that asks to quit still gets its frame.

@@ -1,11 +1,12 @@
 #include "temp_folder.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <cstdio>
-#include <sys/stat.h>
 
 TempFolder::TempFolder()
 {

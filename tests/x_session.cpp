@@ -1,7 +1,7 @@
 #include "x_session.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <thread>
 
@@ -58,7 +58,10 @@ std::ostream& operator<<(std::ostream& out, const Rgb& colour)
 
 // Windows of the editor come and go while the tests look at them; an error
 // about a window that just vanished is expected, not fatal.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 Display* testDisplay()
 {
@@ -124,7 +127,8 @@ std::string windowProperty(Window window, const char* name, Atom type)
     if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
                            &actualType, &format, &items, &remaining, &value) == Success &&
         value != nullptr) {
-        bytes.assign(reinterpret_cast<const char*>(value), items * static_cast<unsigned long>(format / 8));
+        bytes.assign(reinterpret_cast<const char*>(value),
+                     items * static_cast<unsigned long>(format / 8));
         if (format == 32) {  // Xlib hands 32-bit items over as longs
             bytes.assign(reinterpret_cast<const char*>(value), items * sizeof(long));
         }
@@ -136,7 +140,8 @@ std::string windowProperty(Window window, const char* name, Atom type)
 std::string windowTitle(Window window)
 {
     Display* display = testDisplay();
-    const std::string title = windowProperty(window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False));
+    const std::string title =
+        windowProperty(window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False));
     return title.empty() ? windowProperty(window, "WM_NAME", AnyPropertyType) : title;
 }
 
@@ -144,7 +149,8 @@ bool isDialog(Window window)
 {
     Display* display = testDisplay();
     const std::string types = windowProperty(window, "_NET_WM_WINDOW_TYPE", XA_ATOM);
-    const long dialog = static_cast<long>(XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False));
+    const long dialog =
+        static_cast<long>(XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False));
     for (std::size_t at = 0; at + sizeof(long) <= types.size(); at += sizeof(long)) {
         long type = 0;
         std::memcpy(&type, types.data() + at, sizeof type);
@@ -172,7 +178,8 @@ std::vector<Window> windowsOfProcess(pid_t pid)
         XWindowAttributes attributes;
         if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
                                &format, &items, &remaining, &value) == Success &&
-            value != nullptr && items == 1 && *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(pid) &&
+            value != nullptr && items == 1 &&
+            *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(pid) &&
             XGetWindowAttributes(display, children[i], &attributes) &&
             attributes.map_state == IsViewable) {
             found.push_back(children[i]);
@@ -200,9 +207,15 @@ void focusWindow(Window window)
     XSync(display, False);
 }
 
-void pressKey(const std::string& keyName) { runXdotool("keydown " + keyName); }
+void pressKey(const std::string& keyName)
+{
+    runXdotool("keydown " + keyName);
+}
 
-void releaseKey(const std::string& keyName) { runXdotool("keyup " + keyName); }
+void releaseKey(const std::string& keyName)
+{
+    runXdotool("keyup " + keyName);
+}
 
 void tapKey(const std::string& keyName)
 {

@@ -1,0 +1,213 @@
+// Measures one run of the editor or a baseline from outside, on the X server
+// in $DISPLAY: start-up to the first visible frame, idle CPU, key-to-screen
+// latency and peak memory. Prints one line:
+//   NAME startup_ms idle_cpu_percent key_median_ms key_p95_ms peak_kb
+// Usage: frame_probe editor|bare|canvas PROGRAM [ARGUMENTS...]
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kIdleSeconds = 10.0;
+constexpr int kKeyPresses = 60;
+constexpr int kProbeX = 25;   // inside the editor cursor's top edge on cell (0, 2)
+constexpr int kProbeY = 100;
+constexpr int kCellLeft = 0;  // the window area of cell (0, 2)
+constexpr int kCellTop = 96;
+constexpr int kCellSize = 48;
+
+Display* display;
+pid_t child;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+[[noreturn]] void giveUp(const char* why)
+{
+    std::fprintf(stderr, "frame_probe: %s\n", why);
+    if (child > 0) kill(child, SIGKILL);
+    std::exit(1);
+}
+
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+Window windowOfProcess(pid_t pid)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Window root = 0, parent = 0, found = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &remaining, &value) == Success &&
+            value != nullptr && items == 1 &&
+            *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(pid)) {
+            found = children[i];
+        }
+        if (value != nullptr) XFree(value);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+// The window's pixels in a rectangle, as the X server shows them.
+std::vector<unsigned long> grab(Window window, int x, int y, int width, int height)
+{
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) return pixels;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) pixels.push_back(XGetPixel(image, column, row));
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+unsigned long probePixel(Window window)
+{
+    const std::vector<unsigned long> pixel = grab(window, kProbeX, kProbeY, 1, 1);
+    return pixel.empty() ? 0 : pixel[0] & 0xFFFFFF;
+}
+
+template <typename Condition>
+void waitFor(Condition condition, double seconds, const char* what)
+{
+    const Clock::time_point start = Clock::now();
+    while (!condition()) {
+        if (millisecondsSince(start) > seconds * 1000.0) giveUp(what);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+void sendKey(KeySym key, bool down)
+{
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), down ? True : False, CurrentTime);
+    XFlush(display);
+}
+
+long cpuTicks(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(all.substr(all.rfind(')') + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14) user = std::stol(field);
+        if (index == 15) {
+            system = std::stol(field);
+            break;
+        }
+    }
+    return user + system;
+}
+
+long peakMemoryKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[index];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: frame_probe editor|bare|canvas PROGRAM [ARGUMENTS...]\n");
+        return 2;
+    }
+    const std::string name = argv[1];
+    const bool editor = name == "editor";
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr) giveUp("no X display");
+    XSetErrorHandler(ignoreXError);
+    // The first frame: the editor's white cursor, or the baseline's colour.
+    const unsigned long firstFrame = editor ? 0xFFFFFF : 0x004080;
+
+    const Clock::time_point start = Clock::now();
+    child = fork();
+    if (child == 0) {
+        execv(argv[2], argv + 2);
+        _exit(127);
+    }
+    Window window = 0;
+    waitFor([&] { return (window = windowOfProcess(child)) != 0; }, 30, "no window");
+    waitFor([&] { return probePixel(window) == firstFrame; }, 30, "no first frame");
+    const double startupMs = millisecondsSince(start);
+
+    const long ticksBefore = cpuTicks(child);
+    std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
+    const double idleCpuPercent = 100.0 * static_cast<double>(cpuTicks(child) - ticksBefore) /
+                                  static_cast<double>(sysconf(_SC_CLK_TCK)) / kIdleSeconds;
+
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    if (editor) {  // edit mode: Enter held until the cursor turns red
+        sendKey(XK_Return, true);
+        waitFor([&] { return probePixel(window) == 0xFF0000; }, 10, "no edit mode");
+        sendKey(XK_Return, false);
+    }
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> pause(20, 45);
+    std::vector<double> latencies;
+    for (int press = 0; press < kKeyPresses; ++press) {
+        const std::vector<unsigned long> before = grab(window, kCellLeft, kCellTop, kCellSize, kCellSize);
+        const Clock::time_point pressed = Clock::now();
+        sendKey(XK_Right, true);
+        waitFor([&] { return grab(window, kCellLeft, kCellTop, kCellSize, kCellSize) != before; }, 10,
+                "a key press never showed");
+        latencies.push_back(millisecondsSince(pressed));
+        sendKey(XK_Right, false);
+        // A pause of its own length each time, so presses fall at every
+        // point of the frame period.
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+    }
+    const long peakKb = peakMemoryKb(child);
+
+    sendKey(XK_Escape, true);
+    sendKey(XK_Escape, false);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::printf("%s %.1f %.2f %.2f %.2f %ld\n", name.c_str(), startupMs, idleCpuPercent,
+                percentile(latencies, 0.5), percentile(latencies, 0.95), peakKb);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+}

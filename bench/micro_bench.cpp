@@ -31,24 +31,52 @@ std::string scratchPath(const char* name)
     return std::string(folder) + "/gorvane-bench-" + std::to_string(getpid()) + "-" + name;
 }
 
+// The window and the editor's images, made once for every drawing benchmark.
+ALLEGRO_DISPLAY* benchDisplay()
+{
+    static ALLEGRO_DISPLAY* display = [] {
+        ALLEGRO_DISPLAY* made = nullptr;
+        if (al_init() && al_init_image_addon() && al_init_primitives_addon()) {
+            made = al_create_display(kWindowWidth, kWindowHeight);
+        }
+        if (made != nullptr && (chdir(PROJECT_ROOT) != 0 || !loadAssets())) made = nullptr;
+        return made;
+    }();
+    return display;
+}
+
 void drawOneFrame(benchmark::State& state)
 {
-    if (!al_init() || !al_init_image_addon() || !al_init_primitives_addon()) {
-        state.SkipWithError("library start-up failed");
-        return;
-    }
-    ALLEGRO_DISPLAY* display = al_create_display(kWindowWidth, kWindowHeight);
-    if (display == nullptr || chdir(PROJECT_ROOT) != 0 || !loadAssets()) {
+    if (benchDisplay() == nullptr) {
         state.SkipWithError("no display or no sprites");
         return;
     }
     const LevelGrid grid = sampleGrid();
     const EditorState editor{5, 7, true};
     for (auto _ : state) drawFrame(grid, editor);
-    releaseAssets();
-    al_destroy_display(display);
 }
 BENCHMARK(drawOneFrame)->Unit(benchmark::kMicrosecond);
+
+// The floor under drawOneFrame: the same canvas cleared, scaled and shown.
+void drawCanvasOnly(benchmark::State& state)
+{
+    ALLEGRO_DISPLAY* display = benchDisplay();
+    if (display == nullptr) {
+        state.SkipWithError("no display");
+        return;
+    }
+    ALLEGRO_BITMAP* canvas = al_create_bitmap(kPlayfieldWidth, kPlayfieldHeight);
+    for (auto _ : state) {
+        al_set_target_bitmap(canvas);
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_set_target_bitmap(al_get_backbuffer(display));
+        al_draw_scaled_bitmap(canvas, 0, 0, kPlayfieldWidth, kPlayfieldHeight, 0, 0, kWindowWidth,
+                              kWindowHeight, 0);
+        al_flip_display();
+    }
+    al_destroy_bitmap(canvas);
+}
+BENCHMARK(drawCanvasOnly)->Unit(benchmark::kMicrosecond);
 
 void readOneLevel(benchmark::State& state)
 {

@@ -3,12 +3,19 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_primitives.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "editor/error_message.h"
 
 namespace {
 
 AssetSet assets;
 ALLEGRO_BITMAP* canvas;
+// Once loaded, the seven images are copied side by side into this one image
+// and become parts of it: a frame then draws every cell and overlay from one
+// texture, which held drawing sends as a single batch.
+ALLEGRO_BITMAP* atlas;
 
 struct ImageFile {
     ALLEGRO_BITMAP** image;
@@ -44,6 +51,41 @@ void destroyImage(ALLEGRO_BITMAP*& image)
 {
     if (image != nullptr) al_destroy_bitmap(image);
     image = nullptr;
+}
+
+// Copies each loaded image into the atlas and replaces it by the matching
+// part of the atlas. The atlas starts fully transparent, so drawing an image
+// onto it with the default blending copies its pixels exactly. If the atlas
+// can't be made the images stay as they are: slower to draw, same picture.
+void packImagesIntoAtlas()
+{
+    int width = 0;
+    int height = 0;
+    for (const ImageFile& file : kLoadOrder) {
+        width += al_get_bitmap_width(*file.image);
+        height = std::max(height, al_get_bitmap_height(*file.image));
+    }
+    atlas = al_create_bitmap(width, height);
+    if (atlas == nullptr) return;
+    ALLEGRO_BITMAP* parts[std::size(kLoadOrder)] = {};
+    ALLEGRO_BITMAP* const previousTarget = al_get_target_bitmap();
+    al_set_target_bitmap(atlas);
+    al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+    int x = 0;
+    for (std::size_t i = 0; i < std::size(kLoadOrder); ++i) {
+        ALLEGRO_BITMAP* const image = *kLoadOrder[i].image;
+        al_draw_bitmap(image, static_cast<float>(x), 0.0f, 0);
+        parts[i] = al_create_sub_bitmap(atlas, x, 0, al_get_bitmap_width(image),
+                                        al_get_bitmap_height(image));
+        x += al_get_bitmap_width(image);
+    }
+    al_set_target_bitmap(previousTarget);
+    const bool allParts = std::find(std::begin(parts), std::end(parts), nullptr) == std::end(parts);
+    for (std::size_t i = 0; i < std::size(kLoadOrder); ++i) {
+        if (allParts) std::swap(*kLoadOrder[i].image, parts[i]);
+        destroyImage(parts[i]);  // the loaded image, or the unused part
+    }
+    if (!allParts) destroyImage(atlas);
 }
 
 void drawRegion(ALLEGRO_BITMAP* image, int sourceX, int size, int x, int y)
@@ -110,6 +152,7 @@ bool loadAssets()
             return false;
         }
     }
+    packImagesIntoAtlas();
     return true;
 }
 
@@ -117,6 +160,7 @@ void releaseAssets()
 {
     destroyImage(canvas);
     for (ALLEGRO_BITMAP** image : kReleaseOrder) destroyImage(*image);
+    destroyImage(atlas);  // after its parts
 }
 
 void releaseAssetsInReverse()
@@ -124,6 +168,7 @@ void releaseAssetsInReverse()
     for (auto file = std::rbegin(kLoadOrder); file != std::rend(kLoadOrder); ++file) {
         destroyImage(*file->image);
     }
+    destroyImage(atlas);
     destroyImage(canvas);
 }
 
@@ -132,6 +177,8 @@ void drawFrame(const LevelGrid& grid, const EditorState& state)
     ALLEGRO_BITMAP* const backBuffer = al_get_backbuffer(al_get_current_display());
     al_set_target_bitmap(canvas);
     al_clear_to_color(al_map_rgb(0, 0, 0));
+    // Held drawing sends consecutive draws from one texture as one batch.
+    al_hold_bitmap_drawing(true);
     for (int column = 0; column < kGridColumns; ++column) {
         for (int row = kFirstEditableRow; row <= kLastEditableRow; ++row) {
             const Tile& cell = cellAt(grid, column, row);
@@ -139,6 +186,7 @@ void drawFrame(const LevelGrid& grid, const EditorState& state)
             drawCellOverlay(column, row, cell.x, cell.y);
         }
     }
+    al_hold_bitmap_drawing(false);
     drawCursor(state);
     al_set_target_bitmap(backBuffer);
     al_draw_scaled_bitmap(canvas, 0.0f, 0.0f, kPlayfieldWidth, kPlayfieldHeight, 0.0f, 0.0f,

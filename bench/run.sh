@@ -52,9 +52,9 @@ echo "Medians of $rounds rounds on $(nproc) cores, $(uname -m), $(grep -m1 'mode
 printf '| %-22s | %9s | %9s | %9s | %12s | %14s |\n' figure editor bare canvas "editor/bare" "editor/canvas"
 printf '|%s|%s|%s|%s|%s|%s|\n' ------------------------ ----------- ----------- ----------- -------------- ----------------
 line=""
-for spec in "startup ms:2" "idle CPU % of a core:3" "key-to-screen median ms:4" "key-to-screen p95 ms:5" "peak memory KiB:6"; do
-    label=${spec%:*}
-    column=${spec##*:}
+for figure in "startup ms:2" "idle CPU % of a core:3" "key-to-screen median ms:4" "key-to-screen p95 ms:5" "peak memory KiB:6"; do
+    label=${figure%:*}
+    column=${figure##*:}
     e=$(median editor "$column")
     b=$(median bare "$column")
     c=$(median canvas "$column")

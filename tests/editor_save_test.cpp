@@ -96,3 +96,26 @@ TEST_F(Editor, ALevelsFolderMadeWhileTheEditorRunsIsSavedTo)
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(work.file("levels/newLevel.lvl")), levelWith(0, 2, '1'));
 }
+
+// A file of random bytes opens without harm, and once saved by the editor it
+// is a level: opened and saved again, it comes back byte for byte.
+TEST_F(Editor, AFileOfRandomBytesOpensAndSavesStably)
+{
+    std::string noise(3000, '\0');
+    unsigned state = 20261218;
+    for (char& byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 23);
+    }
+    writeFile(work.file("noise.lvl"), noise);
+    std::string saves[2];
+    for (std::string& saved : saves) {
+        start({"noise.lvl"});
+        waitForFirstFrame();
+        tapKey("Escape");
+        ASSERT_EQ(waitForExit(run, kPatience), 0);
+        saved = readFile(work.file("noise.lvl"));
+    }
+    EXPECT_EQ(saves[0].size(), 14u * 32u);
+    EXPECT_EQ(saves[1], saves[0]);
+}

@@ -69,6 +69,7 @@ protected:
     // and gives it the keyboard.
     void waitForFirstFrame()
     {
+        window = 0;
         ASSERT_TRUE(waitUntil(
             [&] {
                 for (XWindow shown : windowsOfProcess(run.pid)) {

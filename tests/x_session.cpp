@@ -74,6 +74,7 @@ Display* testDisplay()
 
 Rgb WindowImage::at(int x, int y) const
 {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};  // not captured
     const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * width + x)];
     return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
             static_cast<int>(pixel & 0xFF)};

@@ -33,6 +33,7 @@ struct WindowImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    // (-1, -1, -1) outside the image, or for a window that could not be read.
     Rgb at(int x, int y) const;
 };
 

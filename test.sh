@@ -22,16 +22,8 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-# -ac: the tests also run the editor as an unprivileged user on this server.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-if ! [ -s "$scratch/display" ]; then
-    cat "$scratch/xvfb.log" >&2
-    echo "error: Xvfb did not start" >&2
-    exit 1
-fi
-export DISPLAY=":$(head -n1 "$scratch/display")"
+. tools/xvfb.sh
+start_xvfb "$scratch" || exit 1
 echo "X server on $DISPLAY"
 
 # Address and undefined-behaviour sanitizers over every test. Leaks that the

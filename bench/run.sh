@@ -17,10 +17,8 @@ cmake --build build-bench -j"$(nproc)" >/dev/null
 
 scratch=$(mktemp -d)
 trap 'kill "${xvfb_pid:-}" 2>/dev/null; rm -rf "$scratch"' EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$scratch/display")"
+. tools/xvfb.sh
+start_xvfb "$scratch" 1024x768x24
 
 probe=build-bench/bench/frame_probe
 results="$scratch/results"

@@ -15,8 +15,7 @@ TEST_F(Editor, TypicalEditIsSavedOnEscapeRelease)
     EXPECT_EQ(first.height, 672);
     EXPECT_EQ(first.at(400, 50), (Rgb{0, 0, 0})) << "rows 0 and 1 stay black";
 
-    switchMode(kRed);
-    raiseFirstCell();
+    editFirstCell();
     tapKey("Escape");
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(work.file("levels/newLevel.lvl")), levelWith(0, 2, '1'));
@@ -62,12 +61,10 @@ TEST_F(Editor, OnlyTheFirstArgumentIsReadAndWritten)
     waitForFirstFrame();
     EXPECT_EQ(cellCentre(captureWindow(window), 5, 7), cellCentre(captureWindow(window), 8, 8))
         << "frame 3 on (5, 7) is the marker's picture";
-    switchMode(kRed);
-    raiseFirstCell();
+    editFirstCell();
     tapKey("Escape");
     EXPECT_EQ(waitForExit(run, kPatience), 0);
-    std::string expected = levelWith(5, 7, '3');
-    expected[2 * 32] = '1';
+    const std::string expected = withFirstCellRaised(levelWith(5, 7, '3'));
     EXPECT_EQ(readFile(work.file("first.lvl")), expected);
     EXPECT_EQ(readFile(work.file("second.lvl")), "not a level, never touched");
     EXPECT_FALSE(fileExists(work.file("levels/newLevel.lvl")));
@@ -78,8 +75,7 @@ TEST_F(Editor, ANewPathStartsABlankLevelThatIsCreatedOnQuit)
     start({"levels/mine.lvl"});
     waitForFirstFrame();
     EXPECT_FALSE(fileExists(work.file("levels/mine.lvl")));
-    switchMode(kRed);
-    raiseFirstCell();
+    editFirstCell();
     tapKey("Escape");
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(work.file("levels/mine.lvl")), levelWith(0, 2, '1'));

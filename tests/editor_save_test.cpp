@@ -11,8 +11,7 @@ TEST_F(Editor, AFullDiskKeepsTheOldLevelAndEndsWithStatus1)
     writeFile(disk.path + "/level.lvl", levelWith(4, 4, '4'));
     start({"disk/level.lvl"});
     waitForFirstFrame();
-    switchMode(kRed);
-    raiseFirstCell();
+    editFirstCell();
     fillDisk(disk.path);
     tapKey("Escape");
     EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
@@ -28,8 +27,7 @@ TEST_F(Editor, AReadOnlyLevelIsNeverReplaced)
     chmod(work.file("levels/locked.lvl").c_str(), 0444);
     start({"levels/locked.lvl"}, true);
     waitForFirstFrame();
-    switchMode(kRed);
-    raiseFirstCell();
+    editFirstCell();
     tapKey("Escape");
     EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
     EXPECT_EQ(waitForExit(run, kPatience), 1);
@@ -46,15 +44,13 @@ TEST_F(Editor, ASymbolicLinkSurvivesASave)
     ASSERT_EQ(symlink("../store/real.lvl", work.file("levels/link.lvl").c_str()), 0);
     start({"levels/link.lvl"});
     waitForFirstFrame();
-    switchMode(kRed);
-    raiseFirstCell();
+    editFirstCell();
     tapKey("Escape");
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     struct stat status;
     ASSERT_EQ(lstat(work.file("levels/link.lvl").c_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
-    std::string expected = levelWith(3, 5, '5');
-    expected[2 * 32] = '1';
+    const std::string expected = withFirstCellRaised(levelWith(3, 5, '5'));
     EXPECT_EQ(readFile(work.file("store/real.lvl")), expected);
 }
 
@@ -64,12 +60,10 @@ TEST_F(Editor, APathWithSpacesAndNonAsciiCharacters)
     writeFile(work.file(name), levelWith(15, 13, '6'));
     start({name});
     waitForFirstFrame();
-    switchMode(kRed);
-    raiseFirstCell();
+    editFirstCell();
     tapKey("Escape");
     EXPECT_EQ(waitForExit(run, kPatience), 0);
-    std::string expected = levelWith(15, 13, '6');
-    expected[2 * 32] = '1';
+    const std::string expected = withFirstCellRaised(levelWith(15, 13, '6'));
     EXPECT_EQ(readFile(work.file(name)), expected);
 }
 
@@ -90,8 +84,7 @@ TEST_F(Editor, ALevelsFolderMadeWhileTheEditorRunsIsSavedTo)
     waitForFirstFrame();
     EXPECT_FALSE(fileExists(work.file("levels")));
     mkdir(work.file("levels").c_str(), 0755);
-    switchMode(kRed);
-    raiseFirstCell();
+    editFirstCell();
     tapKey("Escape");
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(work.file("levels/newLevel.lvl")), levelWith(0, 2, '1'));

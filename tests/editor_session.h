@@ -33,6 +33,13 @@ inline std::string levelWith(int column, int row, char value)
     return text;
 }
 
+// A level after editFirstCell: cell (0, 2) is of type 1.
+inline std::string withFirstCellRaised(std::string level)
+{
+    level[2 * 32] = '1';
+    return level;
+}
+
 // A window pixel inside the top edge of the cursor's outline on (column, row).
 inline Rgb cursorEdge(const WindowImage& image, int column, int row)
 {
@@ -105,6 +112,13 @@ protected:
         tapKey("Right");
         waitForScreen([&](const WindowImage& i) { return cellCentre(i, 0, 2) != before; },
                       "the changed cell");
+    }
+
+    // Edit mode, then Right on cell (0, 2): its type goes up by one.
+    void editFirstCell()
+    {
+        switchMode(kRed);
+        raiseFirstCell();
     }
 
     TempFolder work;

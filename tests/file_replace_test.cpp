@@ -14,27 +14,11 @@
 
 #include "level/level_file.h"
 #include "temp_folder.h"
+#include "test_levels.h"
 
 namespace {
 
 constexpr uid_t kNobody = 65534;
-
-LevelGrid gridOfType(int type)
-{
-    LevelGrid grid{};
-    initialiseGeometry(grid);
-    for (auto& column : grid.tiles) {
-        for (Tile& tile : column) tile.type = type;
-    }
-    return grid;
-}
-
-std::string levelOfType(int type)
-{
-    TempFolder scratch;
-    writeLevel(scratch.file("l"), gridOfType(type));
-    return readFile(scratch.file("l"));
-}
 
 std::set<std::string> folderEntries(const std::string& path)
 {

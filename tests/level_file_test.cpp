@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "temp_folder.h"
+#include "test_levels.h"
 
 namespace {
 
@@ -44,16 +45,6 @@ std::string referenceText(const std::string& separator, const std::string& lineE
         text += lineEnd;
     }
     return text;
-}
-
-LevelGrid gridOfType(int type)
-{
-    LevelGrid grid{};
-    initialiseGeometry(grid);
-    for (auto& column : grid.tiles) {
-        for (Tile& tile : column) tile.type = type;
-    }
-    return grid;
 }
 
 std::vector<int> typesOf(const LevelGrid& grid)

@@ -14,31 +14,10 @@
 #include "level/file_replace.h"
 #include "level/level_file.h"
 #include "temp_folder.h"
+#include "test_levels.h"
 #include "tiny_disk.h"
 
 namespace {
-
-LevelGrid gridOfType(int type)
-{
-    LevelGrid grid{};
-    initialiseGeometry(grid);
-    for (auto& column : grid.tiles) {
-        for (Tile& tile : column) tile.type = type;
-    }
-    return grid;
-}
-
-std::string levelOfType(int type)
-{
-    std::string line;
-    for (int column = 0; column < 16; ++column) {
-        line += static_cast<char>('0' + type);
-        line += column < 15 ? ',' : '\n';
-    }
-    std::string level;
-    for (int row = 0; row < 14; ++row) level += line;
-    return level;
-}
 
 int temporaryFilesIn(const std::string& folder, const std::string& levelName)
 {

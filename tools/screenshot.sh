@@ -10,10 +10,8 @@ cmake --build build --target gorvane-editor -j"$(nproc)" >/dev/null
 
 scratch=$(mktemp -d)
 trap 'kill "${editor_pid:-}" "${xvfb_pid:-}" 2>/dev/null; rm -rf "$scratch"' EXIT
-Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$scratch/display")"
+. tools/xvfb.sh
+start_xvfb "$scratch" 800x700x24
 
 # The editor saves on quit, so it works on a copy of the sample.
 cp levels/sample.lvl "$scratch/sample.lvl"

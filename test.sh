@@ -32,7 +32,11 @@ echo "X server on $DISPLAY"
 # leave its leaks without a library name; loading it up front keeps it in.
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+# Some tests run the editor as an unprivileged user, who must be able to read
+# the suppressions wherever this clone lives.
+chmod 755 "$scratch"
+install -m 644 tests/lsan.supp "$scratch/lsan.supp"
+export LSAN_OPTIONS="suppressions=$scratch/lsan.supp:print_suppressions=0"
 gl_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n1)
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGORVANE_WERROR=ON \

@@ -5,14 +5,18 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <thread>
+
+#include "temp_folder.h"
 
 namespace {
 
@@ -47,6 +51,19 @@ Reaped& reapedOf(const EditorRun& run)
     }
     table.emplace_back(run.pid, Reaped{});
     return table.back().second;
+}
+
+// The build folder may sit where other users can't reach it; a user who is
+// not root runs a copy of the program from a folder anyone can enter.
+std::string copyReachableByAnyone(const std::string& program)
+{
+    static TempFolder folder;
+    const std::string copy = folder.file("gorvane-editor");
+    if (!fileExists(copy)) {
+        std::filesystem::copy_file(program, copy);
+        chmod(copy.c_str(), 0755);
+    }
+    return copy;
 }
 
 }  // namespace
@@ -230,9 +247,11 @@ EditorRun startEditorProcess(const std::string& editorPath, const std::string& w
 {
     std::vector<std::string> command;
     if (asUnprivileged && geteuid() == 0) {
-        command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                   copyReachableByAnyone(editorPath)};
+    } else {
+        command.push_back(editorPath);
     }
-    command.push_back(editorPath);
     command.insert(command.end(), arguments.begin(), arguments.end());
 
     EditorRun run;

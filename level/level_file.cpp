@@ -86,6 +86,12 @@ bool writeLevel(const std::string& path, const LevelGrid& grid)
 
 LevelReadResult readLevel(const std::string& path, LevelGrid& grid)
 {
+    // Only a regular file is read: a folder has no level in it, a pipe would
+    // block the start-up and a device such as /dev/zero never runs out.
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return LevelReadResult::unreadable;
+    }
     levelStream.open(path, std::ios::in);
     if (!levelStream.is_open()) {
         struct stat status;

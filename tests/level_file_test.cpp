@@ -184,6 +184,10 @@ TEST(LevelFile, MissingAndUnreadablePathsAreTold)
     EXPECT_EQ(readLevel(folder.file("no-folder/none.lvl"), grid), LevelReadResult::missing);
     mkdir(folder.file("folder.lvl").c_str(), 0755);
     EXPECT_EQ(readLevel(folder.file("folder.lvl"), grid), LevelReadResult::unreadable);
+    // Neither a pipe nor an endless device may hold up the start.
+    ASSERT_EQ(mkfifo(folder.file("pipe.lvl").c_str(), 0644), 0);
+    EXPECT_EQ(readLevel(folder.file("pipe.lvl"), grid), LevelReadResult::unreadable);
+    EXPECT_EQ(readLevel("/dev/zero", grid), LevelReadResult::unreadable);
     EXPECT_EQ(typesOf(grid), std::vector<int>(224, 5));
     // The stream serves the next file after a failure.
     writeFile(folder.file("in.lvl"), referenceText(",", "\n"));

@@ -103,6 +103,7 @@ bool startEditor()
 void runEventLoop(EditorState& state, LevelGrid& grid)
 {
     pendingInput = PendingInput{};
+    prepareDrawing(grid, state);
     while (!pendingInput.quitRequested) {
         ALLEGRO_EVENT event;
         al_wait_for_event(queue, &event);

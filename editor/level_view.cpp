@@ -4,6 +4,7 @@
 #include <allegro5/allegro_primitives.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "editor/error_message.h"
@@ -14,7 +15,8 @@ AssetSet assets;
 ALLEGRO_BITMAP* canvas;
 // Once loaded, the seven images are copied side by side into this one image
 // and become parts of it: a frame then draws every cell and overlay from one
-// texture, which held drawing sends as a single batch.
+// texture, which held drawing sends as a single batch, and start-up uploads
+// one texture instead of seven.
 ALLEGRO_BITMAP* atlas;
 
 struct ImageFile {
@@ -53,11 +55,25 @@ void destroyImage(ALLEGRO_BITMAP*& image)
     image = nullptr;
 }
 
-// Copies each loaded image into the atlas and replaces it by the matching
-// part of the atlas. The atlas starts fully transparent, so drawing an image
-// onto it with the default blending copies its pixels exactly. If the atlas
-// can't be made the images stay as they are: slower to draw, same picture.
-void packImagesIntoAtlas()
+// Copies the pixels of a loaded image, row by row, into the locked atlas at
+// column x.
+bool copyIntoAtlas(ALLEGRO_BITMAP* image, const ALLEGRO_LOCKED_REGION* atlasPixels, int x)
+{
+    const ALLEGRO_LOCKED_REGION* pixels =
+        al_lock_bitmap(image, ALLEGRO_PIXEL_FORMAT_ABGR_8888, ALLEGRO_LOCK_READONLY);
+    if (pixels == nullptr) return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(al_get_bitmap_width(image)) * 4;
+    for (int row = 0; row < al_get_bitmap_height(image); ++row) {
+        std::memcpy(static_cast<char*>(atlasPixels->data) + row * atlasPixels->pitch + x * 4,
+                    static_cast<const char*>(pixels->data) + row * pixels->pitch, rowBytes);
+    }
+    al_unlock_bitmap(image);
+    return true;
+}
+
+// Makes the atlas: one image holding the loaded images side by side, their
+// pixels copied exactly, the rest transparent. Null if it can't be made.
+ALLEGRO_BITMAP* createAtlas()
 {
     int width = 0;
     int height = 0;
@@ -65,25 +81,49 @@ void packImagesIntoAtlas()
         width += al_get_bitmap_width(*file.image);
         height = std::max(height, al_get_bitmap_height(*file.image));
     }
-    atlas = al_create_bitmap(width, height);
-    if (atlas == nullptr) return;
+    ALLEGRO_BITMAP* made = al_create_bitmap(width, height);
+    if (made == nullptr) return nullptr;
+    const ALLEGRO_LOCKED_REGION* pixels =
+        al_lock_bitmap(made, ALLEGRO_PIXEL_FORMAT_ABGR_8888, ALLEGRO_LOCK_WRITEONLY);
+    bool copied = pixels != nullptr;
+    if (copied) {
+        for (int row = 0; row < height; ++row) {
+            std::memset(static_cast<char*>(pixels->data) + row * pixels->pitch, 0,
+                        static_cast<std::size_t>(width) * 4);
+        }
+        int x = 0;
+        for (const ImageFile& file : kLoadOrder) {
+            copied = copied && copyIntoAtlas(*file.image, pixels, x);
+            x += al_get_bitmap_width(*file.image);
+        }
+        al_unlock_bitmap(made);
+    }
+    if (!copied) al_destroy_bitmap(made);
+    return copied ? made : nullptr;
+}
+
+// The images are loaded into memory and then copied side by side into the
+// atlas, one texture, each image replaced by its part of it. Should that
+// fail, each image becomes a texture of its own: slower to draw, same picture.
+void packImagesIntoAtlas()
+{
+    atlas = createAtlas();
     ALLEGRO_BITMAP* parts[std::size(kLoadOrder)] = {};
-    ALLEGRO_BITMAP* const previousTarget = al_get_target_bitmap();
-    al_set_target_bitmap(atlas);
-    al_clear_to_color(al_map_rgba(0, 0, 0, 0));
     int x = 0;
-    for (std::size_t i = 0; i < std::size(kLoadOrder); ++i) {
+    for (std::size_t i = 0; i < std::size(kLoadOrder) && atlas != nullptr; ++i) {
         ALLEGRO_BITMAP* const image = *kLoadOrder[i].image;
-        al_draw_bitmap(image, static_cast<float>(x), 0.0f, 0);
         parts[i] = al_create_sub_bitmap(atlas, x, 0, al_get_bitmap_width(image),
                                         al_get_bitmap_height(image));
         x += al_get_bitmap_width(image);
     }
-    al_set_target_bitmap(previousTarget);
     const bool allParts = std::find(std::begin(parts), std::end(parts), nullptr) == std::end(parts);
     for (std::size_t i = 0; i < std::size(kLoadOrder); ++i) {
-        if (allParts) std::swap(*kLoadOrder[i].image, parts[i]);
-        destroyImage(parts[i]);  // the loaded image, or the unused part
+        if (allParts) {
+            std::swap(*kLoadOrder[i].image, parts[i]);
+        } else {
+            al_convert_bitmap(*kLoadOrder[i].image);
+        }
+        destroyImage(parts[i]);  // the image in memory, or the unused part
     }
     if (!allParts) destroyImage(atlas);
 }
@@ -135,6 +175,28 @@ void drawCursor(const EditorState& state)
     al_draw_rectangle(left, top, left + kCellSize - 1, top + kCellSize - 1, colour, 1.0f);
 }
 
+// Draws the level into the canvas and the canvas, 3x, into the back buffer.
+void composeFrame(const LevelGrid& grid, const EditorState& state)
+{
+    ALLEGRO_BITMAP* const backBuffer = al_get_backbuffer(al_get_current_display());
+    al_set_target_bitmap(canvas);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    // Held drawing sends consecutive draws from one texture as one batch.
+    al_hold_bitmap_drawing(true);
+    for (int column = 0; column < kGridColumns; ++column) {
+        for (int row = kFirstEditableRow; row <= kLastEditableRow; ++row) {
+            const Tile& cell = cellAt(grid, column, row);
+            drawCellBase(cell.type, cell.x, cell.y);
+            drawCellOverlay(column, row, cell.x, cell.y);
+        }
+    }
+    al_hold_bitmap_drawing(false);
+    drawCursor(state);
+    al_set_target_bitmap(backBuffer);
+    al_draw_scaled_bitmap(canvas, 0.0f, 0.0f, kPlayfieldWidth, kPlayfieldHeight, 0.0f, 0.0f,
+                          kWindowWidth, kWindowHeight, 0);
+}
+
 }  // namespace
 
 bool loadAssets()
@@ -144,14 +206,19 @@ bool loadAssets()
         showErrorMessage("Failed to create canvas!");
         return false;
     }
+    // Loaded into memory first: only the atlas made from them is a texture.
+    const int textureFlags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags(textureFlags | ALLEGRO_MEMORY_BITMAP);
     for (const ImageFile& file : kLoadOrder) {
         *file.image = al_load_bitmap(file.path);
         if (*file.image == nullptr) {
+            al_set_new_bitmap_flags(textureFlags);
             showErrorMessage(std::string("Failed to load image \"") + file.path + "\"!");
             releaseAssetsInReverse();
             return false;
         }
     }
+    al_set_new_bitmap_flags(textureFlags);
     packImagesIntoAtlas();
     return true;
 }
@@ -174,22 +241,11 @@ void releaseAssetsInReverse()
 
 void drawFrame(const LevelGrid& grid, const EditorState& state)
 {
-    ALLEGRO_BITMAP* const backBuffer = al_get_backbuffer(al_get_current_display());
-    al_set_target_bitmap(canvas);
-    al_clear_to_color(al_map_rgb(0, 0, 0));
-    // Held drawing sends consecutive draws from one texture as one batch.
-    al_hold_bitmap_drawing(true);
-    for (int column = 0; column < kGridColumns; ++column) {
-        for (int row = kFirstEditableRow; row <= kLastEditableRow; ++row) {
-            const Tile& cell = cellAt(grid, column, row);
-            drawCellBase(cell.type, cell.x, cell.y);
-            drawCellOverlay(column, row, cell.x, cell.y);
-        }
-    }
-    al_hold_bitmap_drawing(false);
-    drawCursor(state);
-    al_set_target_bitmap(backBuffer);
-    al_draw_scaled_bitmap(canvas, 0.0f, 0.0f, kPlayfieldWidth, kPlayfieldHeight, 0.0f, 0.0f,
-                          kWindowWidth, kWindowHeight, 0);
+    composeFrame(grid, state);
     al_flip_display();
+}
+
+void prepareDrawing(const LevelGrid& grid, const EditorState& state)
+{
+    composeFrame(grid, state);
 }

@@ -36,3 +36,8 @@ void releaseAssetsInReverse();
 
 // Draws one frame from scratch and shows it.
 void drawFrame(const LevelGrid& grid, const EditorState& state);
+
+// Draws a frame without showing it. The graphics driver prepares its drawing
+// programs on first use, which takes longer than a frame; done while the
+// editor waits for its first tick, the first frame is shown that much sooner.
+void prepareDrawing(const LevelGrid& grid, const EditorState& state);

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "level/cell_character.h"
 #include "level/level_file.h"
 
 namespace {
@@ -81,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int i = 0; i < kCells; ++i) {
         if (i >= filled) cell(grid, i).type = 0;
-        check(cell(grid, i).type >= 0 && cell(grid, i).type <= 207, "every value is 0 to 207");
+        check(cell(grid, i).type >= 0 && cell(grid, i).type <= kLargestStoredType,
+              "every value is 0 to 207");
         check(cell(grid, i).x == 16 * (i % 16) && cell(grid, i).y == 16 * (i / 16),
               "geometry kept");
     }

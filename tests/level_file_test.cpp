@@ -13,6 +13,7 @@
 
 namespace {
 
+// 31 characters and the line end.
 const std::string kBlankLine = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
 
 // A level of digits in which every cell differs from its neighbours.
@@ -66,7 +67,6 @@ TEST(LevelFile, BlankLevelIsFourteenLinesOfSixteenZeros)
     std::string expected;
     for (int row = 0; row < kGridRows; ++row) expected += kBlankLine;
     EXPECT_EQ(readFile(folder.file("blank.lvl")), expected);
-    EXPECT_EQ(kBlankLine.size(), 32u);  // 31 characters and the line end
 }
 
 TEST(LevelFile, WritesEveryRowInOrderWithSingleCommas)

@@ -5,7 +5,10 @@
 
 namespace {
 
-bool setUpNothing() { return true; }
+bool setUpNothing()
+{
+    return true;
+}
 
 void clearAndFlip(ALLEGRO_DISPLAY*, int red, int green, int blue)
 {
@@ -18,4 +21,7 @@ void tearDownNothing() {}
 
 }  // namespace
 
-int main() { return runBaseline({setUpNothing, clearAndFlip, tearDownNothing}); }
+int main()
+{
+    return runBaseline({setUpNothing, clearAndFlip, tearDownNothing});
+}

@@ -41,7 +41,10 @@ int runBaseline(const BaselineFrame& frame)
     made.queue = al_create_event_queue();
     if (made.queue == nullptr) return fail("create the event queue", made);
     if (!frame.setUp()) return fail("set up the frame", made);
-    if (!al_install_keyboard()) return fail("install the keyboard", made);
+    if (!al_install_keyboard()) {
+        frame.tearDown();
+        return fail("install the keyboard", made);
+    }
     al_register_event_source(made.queue, al_get_keyboard_event_source());
     al_register_event_source(made.queue, al_get_display_event_source(made.display));
     al_register_event_source(made.queue, al_get_timer_event_source(made.timer));
@@ -52,7 +55,8 @@ int runBaseline(const BaselineFrame& frame)
     while (!input.quitRequested) {
         ALLEGRO_EVENT event;
         al_wait_for_event(made.queue, &event);
-        const bool isKey = event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP;
+        const bool isKey =
+            event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP;
         recordEvent(input, static_cast<int>(event.type), isKey ? event.keyboard.keycode : 0);
         if (takeDueFrame(input, al_is_event_queue_empty(made.queue))) {
             if (input.rightPending) switched = !switched;

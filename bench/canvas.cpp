@@ -24,8 +24,14 @@ void drawCanvasScaled(ALLEGRO_DISPLAY* display, int red, int green, int blue)
     al_flip_display();
 }
 
-void destroyCanvas() { al_destroy_bitmap(canvas); }
+void destroyCanvas()
+{
+    al_destroy_bitmap(canvas);
+}
 
 }  // namespace
 
-int main() { return runBaseline({createCanvas, drawCanvasScaled, destroyCanvas}); }
+int main()
+{
+    return runBaseline({createCanvas, drawCanvasScaled, destroyCanvas});
+}

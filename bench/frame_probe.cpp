@@ -3,8 +3,8 @@
 // latency and peak memory. Prints one line:
 //   NAME startup_ms idle_cpu_percent key_median_ms key_p95_ms peak_kb
 // Usage: frame_probe editor|bare|canvas PROGRAM [ARGUMENTS...]
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kIdleSeconds = 10.0;
 constexpr int kKeyPresses = 60;
-constexpr int kProbeX = 25;   // inside the editor cursor's top edge on cell (0, 2)
+constexpr int kProbeX = 25;  // inside the editor cursor's top edge on cell (0, 2)
 constexpr int kProbeY = 100;
 constexpr int kCellLeft = 0;  // the window area of cell (0, 2)
 constexpr int kCellTop = 96;
@@ -51,7 +51,10 @@ double millisecondsSince(Clock::time_point start)
     std::exit(1);
 }
 
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 Window windowOfProcess(pid_t pid)
 {
@@ -85,7 +88,8 @@ std::vector<unsigned long> grab(Window window, int x, int y, int width, int heig
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (image == nullptr) return pixels;
     for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) pixels.push_back(XGetPixel(image, column, row));
+        for (int column = 0; column < width; ++column)
+            pixels.push_back(XGetPixel(image, column, row));
     }
     XDestroyImage(image);
     return pixels;
@@ -143,7 +147,8 @@ long peakMemoryKb(pid_t pid)
 double percentile(std::vector<double> values, double fraction)
 {
     std::sort(values.begin(), values.end());
-    const std::size_t index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    const std::size_t index =
+        static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
     return values[index];
 }
 
@@ -190,11 +195,12 @@ int main(int argc, char** argv)
     std::uniform_int_distribution<int> pause(20, 45);
     std::vector<double> latencies;
     for (int press = 0; press < kKeyPresses; ++press) {
-        const std::vector<unsigned long> before = grab(window, kCellLeft, kCellTop, kCellSize, kCellSize);
+        const std::vector<unsigned long> before =
+            grab(window, kCellLeft, kCellTop, kCellSize, kCellSize);
         const Clock::time_point pressed = Clock::now();
         sendKey(XK_Right, true);
-        waitFor([&] { return grab(window, kCellLeft, kCellTop, kCellSize, kCellSize) != before; }, 10,
-                "a key press never showed");
+        waitFor([&] { return grab(window, kCellLeft, kCellTop, kCellSize, kCellSize) != before; },
+                10, "a key press never showed");
         latencies.push_back(millisecondsSince(pressed));
         sendKey(XK_Right, false);
         // A pause of its own length each time, so presses fall at every

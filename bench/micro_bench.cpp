@@ -20,7 +20,8 @@ LevelGrid sampleGrid()
     LevelGrid grid{};
     initialiseGeometry(grid);
     for (int column = 0; column < kGridColumns; ++column) {
-        for (int row = 0; row < kGridRows; ++row) cellAt(grid, column, row).type = (column + row) % 7;
+        for (int row = 0; row < kGridRows; ++row)
+            cellAt(grid, column, row).type = (column + row) % 7;
     }
     return grid;
 }

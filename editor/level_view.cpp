@@ -102,30 +102,36 @@ ALLEGRO_BITMAP* createAtlas()
     return copied ? made : nullptr;
 }
 
+// Should the atlas fail, each image becomes a texture of its own: slower to
+// draw, same picture.
+void keepImagesSeparate()
+{
+    for (const ImageFile& file : kLoadOrder) al_convert_bitmap(*file.image);
+}
+
 // The images are loaded into memory and then copied side by side into the
-// atlas, one texture, each image replaced by its part of it. Should that
-// fail, each image becomes a texture of its own: slower to draw, same picture.
+// atlas, one texture, each image replaced by its part of it.
 void packImagesIntoAtlas()
 {
     atlas = createAtlas();
+    if (atlas == nullptr) return keepImagesSeparate();
     ALLEGRO_BITMAP* parts[std::size(kLoadOrder)] = {};
     int x = 0;
-    for (std::size_t i = 0; i < std::size(kLoadOrder) && atlas != nullptr; ++i) {
+    for (std::size_t i = 0; i < std::size(kLoadOrder); ++i) {
         ALLEGRO_BITMAP* const image = *kLoadOrder[i].image;
         parts[i] = al_create_sub_bitmap(atlas, x, 0, al_get_bitmap_width(image),
                                         al_get_bitmap_height(image));
+        if (parts[i] == nullptr) {
+            for (ALLEGRO_BITMAP*& part : parts) destroyImage(part);
+            destroyImage(atlas);
+            return keepImagesSeparate();
+        }
         x += al_get_bitmap_width(image);
     }
-    const bool allParts = std::find(std::begin(parts), std::end(parts), nullptr) == std::end(parts);
     for (std::size_t i = 0; i < std::size(kLoadOrder); ++i) {
-        if (allParts) {
-            std::swap(*kLoadOrder[i].image, parts[i]);
-        } else {
-            al_convert_bitmap(*kLoadOrder[i].image);
-        }
-        destroyImage(parts[i]);  // the image in memory, or the unused part
+        destroyImage(*kLoadOrder[i].image);  // the copy in memory
+        *kLoadOrder[i].image = parts[i];
     }
-    if (!allParts) destroyImage(atlas);
 }
 
 void drawRegion(ALLEGRO_BITMAP* image, int sourceX, int size, int x, int y)
@@ -208,7 +214,7 @@ bool loadAssets()
     }
     // Loaded into memory first: only the atlas made from them is a texture.
     const int textureFlags = al_get_new_bitmap_flags();
-    al_set_new_bitmap_flags(textureFlags | ALLEGRO_MEMORY_BITMAP);
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     for (const ImageFile& file : kLoadOrder) {
         *file.image = al_load_bitmap(file.path);
         if (*file.image == nullptr) {

@@ -89,15 +89,14 @@ LevelReadResult readLevel(const std::string& path, LevelGrid& grid)
     // Only a regular file is read: a folder has no level in it, a pipe would
     // block the start-up and a device such as /dev/zero never runs out.
     struct stat status;
-    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        return LevelReadResult::unreadable;
-    }
-    levelStream.open(path, std::ios::in);
-    if (!levelStream.is_open()) {
-        struct stat status;
-        const bool missing = stat(path.c_str(), &status) != 0 && errno == ENOENT;
+    const bool found = stat(path.c_str(), &status) == 0;
+    const bool missing = !found && errno == ENOENT;
+    if (!found || !S_ISREG(status.st_mode)) {
+        levelStream.setstate(std::ios::failbit);  // as the failed open would
         return missing ? LevelReadResult::missing : LevelReadResult::unreadable;
     }
+    levelStream.open(path, std::ios::in);
+    if (!levelStream.is_open()) return LevelReadResult::unreadable;
     int cellIndex = 0;
     takeLeadingBytes(cellIndex, grid);
     while (cellIndex < kCellCount) {
@@ -105,8 +104,8 @@ LevelReadResult readLevel(const std::string& path, LevelGrid& grid)
         if (byte == std::char_traits<char>::eof()) break;
         takeByte(byte, cellIndex, grid);
     }
-    // A read error (a folder opens but can't be read) sets badbit; the end of
-    // the file only sets eofbit and failbit.
+    // A read error sets badbit; the end of the file only sets eofbit and
+    // failbit.
     const bool readError = levelStream.bad();
     levelStream.close();
     return readError ? LevelReadResult::unreadable : LevelReadResult::read;

@@ -173,11 +173,18 @@ void drawCellOverlay(int column, int row, int x, int y)
     }
 }
 
+// The outline with corners (16c + 1, 16r + 1) and (16c + 16, 16r + 16): a
+// line of thickness 1 centred on those whole coordinates lies exactly between
+// two rows or columns of pixels, and OpenGL and Direct3D settle that
+// differently (Direct3D draws the top and bottom edges a pixel higher). The
+// outline is therefore drawn through the centres of the pixels OpenGL
+// chooses, columns 16c and 16c + 15, rows 16r + 1 and 16r + 16, which every
+// driver draws alike.
 void drawCursor(const EditorState& state)
 {
     const ALLEGRO_COLOR colour = state.editMode ? al_map_rgb(255, 0, 0) : al_map_rgb(255, 255, 255);
-    const float left = static_cast<float>(kCellSize * state.cursorColumn + 1);
-    const float top = static_cast<float>(kCellSize * state.cursorRow + 1);
+    const float left = static_cast<float>(kCellSize * state.cursorColumn) + 0.5f;
+    const float top = static_cast<float>(kCellSize * state.cursorRow + 1) + 0.5f;
     al_draw_rectangle(left, top, left + kCellSize - 1, top + kCellSize - 1, colour, 1.0f);
 }
 

@@ -1,11 +1,8 @@
 #include "level/level_file.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 #include "level/cell_character.h"
 #include "level/file_replace.h"
+#include "level/file_system.h"
 
 std::fstream levelStream;
 
@@ -38,7 +35,9 @@ bool writeLevelFile(const std::string& path, const LevelGrid* grid)
         levelStream.setstate(std::ios::failbit);
         return false;
     }
-    levelStream.open(replacement.streamPath, std::ios::out | std::ios::trunc);
+    // Text mode: each line ends as the system's text files do (CR LF on
+    // Windows).
+    levelStream.open(streamPathOf(replacement.streamPath), std::ios::out | std::ios::trunc);
     if (levelStream.is_open()) writeCells(grid);
     levelStream.close();
     const bool stored = finishFileReplacement(replacement, !levelStream.fail());
@@ -88,14 +87,14 @@ LevelReadResult readLevel(const std::string& path, LevelGrid& grid)
 {
     // Only a regular file is read: a folder has no level in it, a pipe would
     // block the start-up and a device such as /dev/zero never runs out.
-    struct stat status;
-    const bool found = stat(path.c_str(), &status) == 0;
-    const bool missing = !found && errno == ENOENT;
-    if (!found || !S_ISREG(status.st_mode)) {
+    const PathKind kind = kindOfPath(path);
+    if (kind != PathKind::regularFile) {
         levelStream.setstate(std::ios::failbit);  // as the failed open would
-        return missing ? LevelReadResult::missing : LevelReadResult::unreadable;
+        return kind == PathKind::nothing ? LevelReadResult::missing : LevelReadResult::unreadable;
     }
-    levelStream.open(path, std::ios::in);
+    // Binary mode: in text mode Windows would end the file at a byte 0x1A,
+    // and the save would then blank the rest of the level.
+    levelStream.open(streamPathOf(path), std::ios::in | std::ios::binary);
     if (!levelStream.is_open()) return LevelReadResult::unreadable;
     int cellIndex = 0;
     takeLeadingBytes(cellIndex, grid);

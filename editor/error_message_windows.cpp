@@ -1,0 +1,10 @@
+#include <allegro5/allegro_native_dialog.h>
+
+#include "editor/error_message.h"
+
+// Windows' own message box, through the dialog add-on that is linked in: it
+// costs nothing at start there, so there is nothing to load later.
+void showErrorMessage(const std::string& text)
+{
+    al_show_native_message_box(nullptr, "", "", text.c_str(), nullptr, ALLEGRO_MESSAGEBOX_ERROR);
+}

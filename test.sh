@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the editor and runs every test: the sanitizer build, the level reader
-# fuzzer, then the full suite, whose tests that need a window run under an X
-# server this script starts and stops itself. Exits non-zero on any failure.
+# fuzzer, the Windows build under Wine, then the full suite, whose tests that
+# need a window run under an X server this script starts and stops itself.
+# Exits non-zero on any failure. GORVANE_SKIP_WINDOWS=1 leaves out the
+# Windows stage (which installs mingw-w64 and Wine, about 2.5 GB).
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
@@ -18,11 +20,13 @@ note_failure() { failed+=("$1"); echo "*** FAILED: $1" >&2; }
 # An X server of our own, for the window, the keyboard and the pixels.
 scratch=$(mktemp -d)
 cleanup() {
+    [ -n "${WINEPREFIX:-}" ] && stop_wine
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 . tools/xvfb.sh
+. tools/wine.sh
 start_xvfb "$scratch" || exit 1
 echo "X server on $DISPLAY"
 
@@ -72,10 +76,41 @@ else
     echo "clang++ not found: level reader fuzzing not run"
 fi
 
+# The Windows build, cross-compiled, its tests run under Wine in a fresh
+# prefix on our X server: the unit tests inside Wine, then the end-to-end
+# tests, which drive the Windows editor from outside as they drive the Linux
+# one and compare its window with the Linux editor's.
+windows_stage() {
+    tools/install_packages.sh wine wine64 || { note_failure "Wine installation"; return; }
+    if ! tools/build_windows.sh >"$scratch/windows-build.log" 2>&1; then
+        tail -n 60 "$scratch/windows-build.log" >&2
+        note_failure "Windows build"
+        return
+    fi
+    start_wine "$scratch" || { note_failure "Wine prefix"; return; }
+    ctest --test-dir build-windows --timeout 300 --output-on-failure ||
+        note_failure "Windows tests under Wine"
+    if cmake -S . -B build -DGORVANE_WERROR=ON \
+            -DGORVANE_WINDOWS_EDITOR="$root/build-windows/gorvane-editor.exe" >/dev/null &&
+        cmake --build build --target editor_wine_tests -j"$jobs" >/dev/null; then
+        ctest --test-dir build -L wine --timeout 300 --output-on-failure ||
+            note_failure "Windows editor under Wine"
+    else
+        note_failure "build of the tests of the Windows editor"
+    fi
+    stop_wine
+}
+if [ "${GORVANE_SKIP_WINDOWS:-0}" = 1 ]; then
+    echo "GORVANE_SKIP_WINDOWS=1: the Windows build and its tests are left out"
+else
+    windows_stage
+fi
+
 # The whole suite on the normal build, last, so that its summary ends the run.
 if cmake -S . -B build -DGORVANE_WERROR=ON >/dev/null && cmake --build build -j"$jobs" >/dev/null; then
     [ ${#failed[@]} -gt 0 ] && echo "*** earlier stages failed: ${failed[*]}" >&2
-    ctest --test-dir build -j"$jobs" --timeout 300 --output-on-failure || note_failure "tests"
+    ctest --test-dir build -j"$jobs" -LE wine --timeout 300 --output-on-failure ||
+        note_failure "tests"
 else
     note_failure "build"
 fi

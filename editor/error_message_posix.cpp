@@ -1,9 +1,9 @@
-#include "editor/error_message.h"
-
 #include <allegro5/allegro_native_dialog.h>
 #include <dlfcn.h>
 
 #include <cstdio>
+
+#include "editor/error_message.h"
 
 namespace {
 

@@ -28,3 +28,6 @@ bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten);
 
 // The prefix of the temporary files made for a target named `fileName`.
 std::string temporaryFilePrefix(const std::string& fileName);
+
+// What a line end becomes in a file written in text mode on this system.
+extern const char* const kTextLineEnd;

@@ -1,5 +1,3 @@
-#include "level/file_replace.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
+
+#include "level/file_replace.h"
 
 namespace {
 
@@ -112,6 +112,8 @@ bool finishInPlace(FileReplacement& replacement, bool contentsWritten)
 }
 
 }  // namespace
+
+const char* const kTextLineEnd = "\n";
 
 std::string temporaryFilePrefix(const std::string& fileName)
 {

@@ -111,23 +111,32 @@ bool flushByName(const std::string& path)
     return flushed;
 }
 
-// Puts the finished temporary file in place of the target. An existing
-// target is replaced by ReplaceFileW, which keeps its attributes, security
-// and creation time; where it fails (the target is held open by another
-// program) the target stays as it was.
+// The attributes a file keeps over a save: all that can be set, the
+// read-only one aside (a read-only level is never replaced).
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY;
+
+// Puts the finished temporary file in place of the target in one rename,
+// written through to the disk, having given it the target's attributes.
+// Where another program holds the target open without letting others delete
+// it, the rename fails and the target stays as it was. (ReplaceFileW would
+// keep more of the old file, but a failed one may leave files of its own.)
 bool putInPlace(const FileReplacement& replacement)
 {
     const std::wstring target = extendedPath(replacement.targetPath);
     const std::wstring temporary = extendedPath(replacement.tempPath);
-    if (replacement.targetExisted) {
-        return ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+    if (replacement.targetExisted && (replacement.mode & kKeptAttributes) != 0 &&
+        !SetFileAttributesW(temporary.c_str(), replacement.mode & kKeptAttributes)) {
+        return false;
     }
     return MoveFileExW(temporary.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 }  // namespace
+
+const char* const kTextLineEnd = "\r\n";
 
 std::string temporaryFilePrefix(const std::string& fileName)
 {
@@ -155,6 +164,7 @@ bool beginFileReplacement(const std::string& path, FileReplacement& replacement)
         if (file == INVALID_HANDLE_VALUE) return false;
         CloseHandle(file);
         replacement.targetExisted = true;
+        replacement.mode = static_cast<decltype(replacement.mode)>(attributes & kKeptAttributes);
     } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
         return false;  // no such folder, or the path can't be looked at
     }

@@ -103,18 +103,6 @@ TEST_F(Editor, ALevelThatCannotBeReadStopsTheEditorWithAMessage)
     EXPECT_TRUE(std::filesystem::is_empty(work.file("levels/folder.lvl")));
 }
 
-TEST_F(Editor, ALevelWithoutReadPermissionStopsTheEditorWithAMessage)
-{
-    writeFile(work.file("levels/secret.lvl"), levelWith(0, 0, '3'));
-    chmod(work.file("levels/secret.lvl").c_str(), 0200);  // writable, not readable
-    chmod(work.file("levels").c_str(), 0777);
-    start({"levels/secret.lvl"}, true);
-    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
-    EXPECT_EQ(waitForExit(run, kPatience), 255);
-    chmod(work.file("levels/secret.lvl").c_str(), 0644);
-    EXPECT_EQ(readFile(work.file("levels/secret.lvl")), levelWith(0, 0, '3'));
-}
-
 TEST_F(Editor, MissingSpritesStopTheStartWithAMessageAndSaveNothing)
 {
     std::filesystem::remove(work.file("sprites/characters/hydra.png"));

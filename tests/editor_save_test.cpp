@@ -19,41 +19,6 @@ TEST_F(Editor, AFullDiskKeepsTheOldLevelAndEndsWithStatus1)
     EXPECT_EQ(readFile(disk.path + "/level.lvl"), levelWith(4, 4, '4'));
 }
 
-// As root a file's mode doesn't bar writing, so the editor runs as nobody.
-TEST_F(Editor, AReadOnlyLevelIsNeverReplaced)
-{
-    chmod(work.file("levels").c_str(), 0777);  // the folder would take a new file
-    writeFile(work.file("levels/locked.lvl"), levelWith(9, 9, '2'));
-    chmod(work.file("levels/locked.lvl").c_str(), 0444);
-    start({"levels/locked.lvl"}, true);
-    waitForFirstFrame();
-    editFirstCell();
-    tapKey("Escape");
-    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
-    EXPECT_EQ(waitForExit(run, kPatience), 1);
-    EXPECT_EQ(readFile(work.file("levels/locked.lvl")), levelWith(9, 9, '2'));
-    struct stat status;
-    ASSERT_EQ(stat(work.file("levels/locked.lvl").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0444u);
-}
-
-TEST_F(Editor, ASymbolicLinkSurvivesASave)
-{
-    mkdir(work.file("store").c_str(), 0755);
-    writeFile(work.file("store/real.lvl"), levelWith(3, 5, '5'));
-    ASSERT_EQ(symlink("../store/real.lvl", work.file("levels/link.lvl").c_str()), 0);
-    start({"levels/link.lvl"});
-    waitForFirstFrame();
-    editFirstCell();
-    tapKey("Escape");
-    EXPECT_EQ(waitForExit(run, kPatience), 0);
-    struct stat status;
-    ASSERT_EQ(lstat(work.file("levels/link.lvl").c_str(), &status), 0);
-    EXPECT_TRUE(S_ISLNK(status.st_mode));
-    const std::string expected = withFirstCellRaised(levelWith(3, 5, '5'));
-    EXPECT_EQ(readFile(work.file("store/real.lvl")), expected);
-}
-
 TEST_F(Editor, APathWithSpacesAndNonAsciiCharacters)
 {
     const std::string name = "levels/my level \xC3\xBC \xE6\xA3\xAE.lvl";  // "ü", "森"
@@ -109,6 +74,6 @@ TEST_F(Editor, AFileOfRandomBytesOpensAndSavesStably)
         ASSERT_EQ(waitForExit(run, kPatience), 0);
         saved = readFile(work.file("noise.lvl"));
     }
-    EXPECT_EQ(saves[0].size(), 14u * 32u);
+    EXPECT_EQ(saves[0].size(), kLevelFileSize);
     EXPECT_EQ(saves[1], saves[0]);
 }

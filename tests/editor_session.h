@@ -18,10 +18,19 @@ inline constexpr double kPatience = 30.0;  // seconds; generous for a loaded mac
 inline const Rgb kWhite{255, 255, 255};
 inline const Rgb kRed{255, 0, 0};
 
+// How the editor under test ends the lines it writes: as its system's text
+// files do.
+#ifndef EDITOR_LINE_END
+#define EDITOR_LINE_END "\n"
+#endif
+inline const std::string kLineEnd = EDITOR_LINE_END;
+inline const std::size_t kLineLength = 31 + kLineEnd.size();
+inline const std::size_t kLevelFileSize = 14 * kLineLength;
+
 inline std::string blankLevel()
 {
     std::string text;
-    for (int row = 0; row < 14; ++row) text += "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+    for (int row = 0; row < 14; ++row) text += "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0" + kLineEnd;
     return text;
 }
 
@@ -29,14 +38,15 @@ inline std::string blankLevel()
 inline std::string levelWith(int column, int row, char value)
 {
     std::string text = blankLevel();
-    text[static_cast<std::size_t>(row * 32 + column * 2)] = value;
+    text[static_cast<std::size_t>(row) * kLineLength + static_cast<std::size_t>(column) * 2] =
+        value;
     return text;
 }
 
 // A level after editFirstCell: cell (0, 2) is of type 1.
 inline std::string withFirstCellRaised(std::string level)
 {
-    level[2 * 32] = '1';
+    level[2 * kLineLength] = '1';
     return level;
 }
 
@@ -80,7 +90,7 @@ protected:
         ASSERT_TRUE(waitUntil(
             [&] {
                 for (XWindow shown : windowsOfProcess(run.pid)) {
-                    if (!isDialog(shown)) window = shown;
+                    if (!isMessageBox(shown)) window = shown;
                 }
                 return window != 0 && cursorEdge(captureWindow(window), 0, 2) == kWhite;
             },

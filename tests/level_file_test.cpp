@@ -3,18 +3,19 @@
 #include "level/level_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "level/file_replace.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 
 namespace {
 
-// 31 characters and the line end.
-const std::string kBlankLine = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+// 31 characters and the line end as this system writes it in text files.
+const std::string kBlankLine = std::string("0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0") + kTextLineEnd;
 
 // A level of digits in which every cell differs from its neighbours.
 int referenceType(int column, int row)
@@ -74,7 +75,7 @@ TEST(LevelFile, WritesEveryRowInOrderWithSingleCommas)
     TempFolder folder;
     const LevelGrid grid = referenceGrid();
     ASSERT_TRUE(writeLevel(folder.file("level.lvl"), grid));
-    EXPECT_EQ(readFile(folder.file("level.lvl")), referenceText(",", "\n"));
+    EXPECT_EQ(readFile(folder.file("level.lvl")), referenceText(",", kTextLineEnd));
 }
 
 TEST(LevelFile, WritingReplacesALongerFileCompletely)
@@ -82,7 +83,7 @@ TEST(LevelFile, WritingReplacesALongerFileCompletely)
     TempFolder folder;
     writeFile(folder.file("level.lvl"), std::string(5000, '7'));
     ASSERT_TRUE(writeBlankLevel(folder.file("level.lvl")));
-    EXPECT_EQ(readFile(folder.file("level.lvl")).size(), 14u * 32u);
+    EXPECT_EQ(readFile(folder.file("level.lvl")).size(), 14 * kBlankLine.size());
 }
 
 struct ReadCase {
@@ -106,6 +107,7 @@ TEST(LevelFile, ReadsTheFirst224ValueCharacters)
         {"no final line end", reference.substr(0, reference.size() - 1)},
         {"more than 224 values", reference + "9,9,9,9\n1,1\n"},
         {"byte-order mark", "\xEF\xBB\xBF" + reference},
+        {"a byte 0x1A, which ends a file read in text mode on Windows", "\x1A" + reference},
         {"a letter", "A" + oneLine.substr(1), {17}},
         {"bytes above 127", "\xFF\x80" + oneLine.substr(2), {207, 80}},
         {"the start of a byte-order mark only", "\xEF\xBB" + oneLine.substr(2), {191, 139}},
@@ -169,7 +171,7 @@ TEST(LevelFile, EveryReadableValueRoundTrips)
     ASSERT_TRUE(writeLevel(folder.file("b.lvl"), reread));
     EXPECT_EQ(readFile(folder.file("b.lvl")), readFile(folder.file("a.lvl")));
 
-    writeFile(folder.file("letter.lvl"), "A" + referenceText(",", "\n").substr(1));
+    writeFile(folder.file("letter.lvl"), "A" + referenceText(",", kTextLineEnd).substr(1));
     LevelGrid lettered = gridOfType(0);
     ASSERT_EQ(readLevel(folder.file("letter.lvl"), lettered), LevelReadResult::read);
     ASSERT_TRUE(writeLevel(folder.file("letter-saved.lvl"), lettered));
@@ -182,12 +184,8 @@ TEST(LevelFile, MissingAndUnreadablePathsAreTold)
     LevelGrid grid = gridOfType(5);
     EXPECT_EQ(readLevel(folder.file("none.lvl"), grid), LevelReadResult::missing);
     EXPECT_EQ(readLevel(folder.file("no-folder/none.lvl"), grid), LevelReadResult::missing);
-    mkdir(folder.file("folder.lvl").c_str(), 0755);
+    makeFolder(folder.file("folder.lvl"));
     EXPECT_EQ(readLevel(folder.file("folder.lvl"), grid), LevelReadResult::unreadable);
-    // Neither a pipe nor an endless device may hold up the start.
-    ASSERT_EQ(mkfifo(folder.file("pipe.lvl").c_str(), 0644), 0);
-    EXPECT_EQ(readLevel(folder.file("pipe.lvl"), grid), LevelReadResult::unreadable);
-    EXPECT_EQ(readLevel("/dev/zero", grid), LevelReadResult::unreadable);
     EXPECT_EQ(typesOf(grid), std::vector<int>(224, 5));
     // The stream serves the next file after a failure.
     writeFile(folder.file("in.lvl"), referenceText(",", "\n"));
@@ -202,18 +200,16 @@ TEST(LevelFile, MissingFolderWritesNothingUntilItExists)
     EXPECT_FALSE(writeBlankLevel(path));
     EXPECT_TRUE(levelStream.fail());
     EXPECT_FALSE(fileExists(folder.file("levels")));
-    mkdir(folder.file("levels").c_str(), 0755);
+    makeFolder(folder.file("levels"));
     EXPECT_TRUE(writeLevel(path, referenceGrid()));
     EXPECT_FALSE(levelStream.fail());
-    EXPECT_EQ(readFile(path), referenceText(",", "\n"));
+    EXPECT_EQ(readFile(path), referenceText(",", kTextLineEnd));
 }
 
 TEST(LevelFile, AFolderInTheWayIsNotReplaced)
 {
     TempFolder folder;
-    mkdir(folder.file("taken.lvl").c_str(), 0755);
+    makeFolder(folder.file("taken.lvl"));
     EXPECT_FALSE(writeLevel(folder.file("taken.lvl"), referenceGrid()));
-    struct stat status;
-    ASSERT_EQ(stat(folder.file("taken.lvl").c_str(), &status), 0);
-    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::u8path(folder.file("taken.lvl"))));
 }

@@ -1,36 +1,30 @@
 #include "temp_folder.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-TempFolder::TempFolder()
+namespace {
+
+// Paths in the tests are UTF-8, as in the editor.
+std::filesystem::path fileSystemPath(const std::string& path)
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/gorvane-test-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    path = pattern;
-    chmod(path.c_str(), 0755);  // tests that run the editor as another user reach into it
+    return std::filesystem::u8path(path);
 }
+
+}  // namespace
 
 TempFolder::~TempFolder()
 {
     std::error_code ignored;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+    std::filesystem::permissions(fileSystemPath(path), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path, ignored);
+    std::filesystem::remove_all(fileSystemPath(path), ignored);
 }
 
 std::string readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(fileSystemPath(path), std::ios::binary);
     std::ostringstream contents;
     contents << in.rdbuf();
     return contents.str();
@@ -38,12 +32,17 @@ std::string readFile(const std::string& path)
 
 void writeFile(const std::string& path, const std::string& contents)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(fileSystemPath(path), std::ios::binary | std::ios::trunc);
     out << contents;
 }
 
 bool fileExists(const std::string& path)
 {
-    struct stat status;
-    return lstat(path.c_str(), &status) == 0;
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(fileSystemPath(path), error));
+}
+
+void makeFolder(const std::string& path)
+{
+    std::filesystem::create_directory(fileSystemPath(path));
 }

@@ -14,4 +14,5 @@ struct TempFolder {
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& contents);
-bool fileExists(const std::string& path);
+bool fileExists(const std::string& path);  // a dangling link too
+void makeFolder(const std::string& path);

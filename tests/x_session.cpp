@@ -177,6 +177,11 @@ bool isDialog(Window window)
     return false;
 }
 
+bool isMessageBox(Window window)
+{
+    return isDialog(window) || windowTitle(window).empty();
+}
+
 std::vector<Window> windowsOfProcess(pid_t pid)
 {
     std::vector<Window> found;
@@ -292,7 +297,7 @@ bool answerMessageBox(const EditorRun& run, double seconds)
     const bool shown = waitUntil(
         [&] {
             for (Window window : windowsOfProcess(run.pid)) {
-                if (isDialog(window)) box = window;
+                if (isMessageBox(window)) box = window;
             }
             return box != 0;
         },

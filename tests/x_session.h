@@ -82,6 +82,10 @@ std::string windowTitle(XWindow window);
 // True for a dialog window, such as a message box.
 bool isDialog(XWindow window);
 
+// True for a message box: a dialog window, or (as Wine shows a Windows
+// message box) a window without a title; the editor's window always has one.
+bool isMessageBox(XWindow window);
+
 // Answers the message box the process shows (with Return on its default
 // button). Returns false if none appeared in time.
 bool answerMessageBox(const EditorRun& run, double seconds);

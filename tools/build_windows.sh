@@ -25,7 +25,7 @@ allegro_prefix=$cache/allegro-$allegro_version-$triple
 build=$root/build-windows
 package=$root/dist/gorvane-editor-windows-x86_64.zip
 
-tools/install_packages.sh cmake make zip git xz-utils \
+tools/install_packages.sh cmake make zip git xz-utils googletest \
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix >&2
 
 say() { echo "build_windows: $*" >&2; }
@@ -91,7 +91,8 @@ fi
 say "building the editor into $build"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$allegro_prefix" -DGORVANE_WERROR=ON \
-    -DGORVANE_BUILD_TESTS="$build_tests" -DGORVANE_BUILD_BENCH=OFF >/dev/null
+    -DGORVANE_BUILD_TESTS="$build_tests" -DGORVANE_BUILD_BENCH=OFF \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tools/wine_run.sh" >/dev/null
 cmake --build "$build" -j"$jobs" >&2
 
 # The zip: the one program, its data and how to run it. Nothing else to carry.

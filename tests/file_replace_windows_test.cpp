@@ -1,0 +1,170 @@
+// How a save replaces the level file on Windows (run under Wine): CR LF line
+// ends, the read-only attribute, kept attributes, a target held open by
+// another program, Unicode and long names, and temporary files.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <set>
+#include <string>
+
+#include "level/file_replace.h"
+#include "level/level_file.h"
+#include "level/windows_path.h"
+#include "temp_folder.h"
+#include "test_levels.h"
+
+namespace {
+
+// The level text as Windows writes it: each line ends in CR LF.
+std::string windowsText(const std::string& text)
+{
+    std::string converted;
+    for (char c : text) converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return converted;
+}
+
+DWORD attributesOf(const std::string& path)
+{
+    return GetFileAttributesW(extendedPath(path).c_str());
+}
+
+std::set<std::string> folderEntries(const std::string& folder)
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(extendedPath(folder + "/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = utf8FromWide(found.cFileName);
+        if (name != "." && name != "..") names.insert(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// Another program's handle on the file, with the sharing it allows others.
+struct HeldOpen {
+    HANDLE file;
+    HeldOpen(const std::string& path, DWORD sharing)
+        : file(CreateFileW(extendedPath(path).c_str(), GENERIC_READ, sharing, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~HeldOpen() { CloseHandle(file); }
+};
+
+}  // namespace
+
+TEST(WindowsFileReplace, LinesEndInCarriageReturnAndLineFeed)
+{
+    TempFolder folder;
+    ASSERT_TRUE(writeLevel(folder.file("level.lvl"), gridOfType(3)));
+    EXPECT_EQ(readFile(folder.file("level.lvl")), windowsText(levelOfType(3)));
+    EXPECT_EQ(std::string(kTextLineEnd), "\r\n");
+}
+
+TEST(WindowsFileReplace, AReadOnlyLevelIsNeverReplaced)
+{
+    TempFolder folder;
+    const std::string path = folder.file("level.lvl");
+    writeFile(path, levelOfType(1));
+    ASSERT_TRUE(SetFileAttributesW(extendedPath(path).c_str(), FILE_ATTRIBUTE_READONLY));
+
+    EXPECT_FALSE(writeLevel(path, gridOfType(2)));
+    EXPECT_TRUE(levelStream.fail());
+    EXPECT_EQ(readFile(path), levelOfType(1));
+    EXPECT_NE(attributesOf(path) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"});
+    SetFileAttributesW(extendedPath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(WindowsFileReplace, TheLevelsAttributesAreKept)
+{
+    TempFolder folder;
+    const std::string path = folder.file("level.lvl");
+    writeFile(path, levelOfType(1));
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(SetFileAttributesW(extendedPath(path).c_str(), kept));
+    ASSERT_EQ(attributesOf(path) & kept, kept) << "the file system keeps no attributes";
+
+    ASSERT_TRUE(writeLevel(path, gridOfType(4)));
+    EXPECT_EQ(readFile(path), windowsText(levelOfType(4)));
+    EXPECT_EQ(attributesOf(path) & kept, kept);
+}
+
+// A program holding the level open without letting others write to it or
+// delete it keeps it from being replaced: the save fails, and the level and
+// its folder are as they were.
+TEST(WindowsFileReplace, ATargetHeldOpenFailsSafely)
+{
+    struct Case {
+        const char* name;
+        DWORD sharing;
+    };
+    for (const Case& c : {Case{"no sharing", 0}, Case{"read sharing only", FILE_SHARE_READ},
+                          Case{"no delete sharing", FILE_SHARE_READ | FILE_SHARE_WRITE}}) {
+        TempFolder folder;
+        const std::string path = folder.file("level.lvl");
+        writeFile(path, levelOfType(1));
+        {
+            HeldOpen holder(path, c.sharing);
+            ASSERT_NE(holder.file, INVALID_HANDLE_VALUE) << c.name;
+            EXPECT_FALSE(writeLevel(path, gridOfType(2))) << c.name;
+        }
+        EXPECT_EQ(readFile(path), levelOfType(1)) << c.name;
+        EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"}) << c.name;
+        EXPECT_TRUE(writeLevel(path, gridOfType(2))) << "once it is let go, " << c.name;
+        EXPECT_EQ(readFile(path), windowsText(levelOfType(2))) << c.name;
+    }
+}
+
+TEST(WindowsFileReplace, AUnicodeNameIsWrittenAndReadByItsOwnName)
+{
+    TempFolder folder;
+    const std::string name = "my level \xC3\xBC \xE6\xA3\xAE \xF0\x9F\x90\x89.lvl";  // ü, 森, 🐉
+    ASSERT_TRUE(writeLevel(folder.file(name), gridOfType(5)));
+    EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{name});
+    const std::wstring wide = L"my level \u00FC \u68EE \U0001F409.lvl";
+    EXPECT_NE(GetFileAttributesW((wideFromUtf8(folder.path) + L"\\" + wide).c_str()),
+              INVALID_FILE_ATTRIBUTES);
+    LevelGrid grid = gridOfType(0);
+    EXPECT_EQ(readLevel(folder.file(name), grid), LevelReadResult::read);
+    EXPECT_EQ(cellAt(grid, 15, 13).type, 5);
+}
+
+// Names beyond MAX_PATH (260), with either slash between folders.
+TEST(WindowsFileReplace, LongPathsAndBothSlashes)
+{
+    TempFolder folder;
+    std::string path = folder.path;
+    for (int depth = 0; depth < 5; ++depth) {
+        path += (depth % 2 == 0 ? "\\" : "/") + std::string(70, static_cast<char>('a' + depth));
+        ASSERT_TRUE(CreateDirectoryW(extendedPath(path).c_str(), nullptr)) << path.size();
+    }
+    const std::string deepFolder = path;
+    path += "/level.lvl";
+    ASSERT_GT(path.size(), 360u);
+    ASSERT_TRUE(writeLevel(path, gridOfType(6)));
+    ASSERT_TRUE(writeLevel(path, gridOfType(2)));  // and once more over the file
+    LevelGrid grid = gridOfType(0);
+    EXPECT_EQ(readLevel(path, grid), LevelReadResult::read);
+    EXPECT_EQ(cellAt(grid, 3, 3).type, 2);
+    EXPECT_EQ(folderEntries(deepFolder), std::set<std::string>{"level.lvl"});
+}
+
+// No temporary file stays after a save that worked or one that failed, and
+// those left by a killed save of the same level are removed.
+TEST(WindowsFileReplace, NoTemporaryFileIsLeftBehind)
+{
+    TempFolder folder;
+    const std::string prefix = temporaryFilePrefix("level.lvl");
+    writeFile(folder.file(prefix + "a1b2c3"), "left by a killed save");
+    writeFile(folder.file(prefix + "longer-name"), "not one of ours");
+
+    ASSERT_TRUE(writeLevel(folder.file("level.lvl"), gridOfType(6)));
+    const std::set<std::string> expected = {"level.lvl", prefix + "longer-name"};
+    EXPECT_EQ(folderEntries(folder.path), expected);
+
+    EXPECT_FALSE(writeLevel(folder.file("no-folder/level.lvl"), gridOfType(6)));
+    EXPECT_EQ(folderEntries(folder.path), expected);
+}

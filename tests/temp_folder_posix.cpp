@@ -1,0 +1,18 @@
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "temp_folder.h"
+
+TempFolder::TempFolder()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base ? base : "/tmp") + "/gorvane-test-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    path = pattern;
+    chmod(path.c_str(), 0755);  // tests that run the editor as another user reach into it
+}

@@ -1,0 +1,32 @@
+# The tests of the Windows build, run under Wine by ctest through
+# CMAKE_CROSSCOMPILING_EMULATOR (tools/build_windows.sh sets it). The
+# end-to-end tests of the Windows editor are native programs: see the end
+# of CMakeLists.txt here.
+
+# GoogleTest from its source, built by the same cross compiler.
+set(GORVANE_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source tree")
+if(NOT EXISTS ${GORVANE_GOOGLETEST_SOURCE}/CMakeLists.txt)
+  message(WARNING "GoogleTest's source not found in ${GORVANE_GOOGLETEST_SOURCE}: "
+    "the tests are not built (tools/build_windows.sh installs it)")
+  return()
+endif()
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+add_subdirectory(${GORVANE_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
+# Its own warnings are not this project's to fix.
+set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
+
+# The grid, the file format and the key and event rules, with the cases
+# only Windows has.
+add_executable(unit_tests
+  level_grid_test.cpp
+  level_file_test.cpp
+  file_replace_windows_test.cpp
+  keyboard_editing_test.cpp
+  pending_input_test.cpp
+  temp_folder.cpp
+  temp_folder_windows.cpp)
+target_link_libraries(unit_tests PRIVATE gorvane_rules gtest_main)
+add_test(NAME unit_tests COMMAND unit_tests)
+set_tests_properties(unit_tests PROPERTIES LABELS unit)

@@ -62,6 +62,7 @@ if command -v clang++ >/dev/null; then
         cmake --build build-fuzz --target level_reader_fuzz -j"$jobs" >/dev/null; then
         mkdir -p "$scratch/corpus"
         build-fuzz/fuzz/level_reader_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
+            -artifact_prefix="$scratch/" \
             -print_final_stats=1 "$scratch/corpus" fuzz/corpus 2>"$scratch/fuzz.log" ||
             { cat "$scratch/fuzz.log" >&2; note_failure "level reader fuzzing"; }
         grep -E '^(stat::number_of_executed_units|Done)' "$scratch/fuzz.log"

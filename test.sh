@@ -10,7 +10,7 @@ jobs=$(nproc)
 tools/install_packages.sh cmake make g++ pkg-config \
     liballegro5-dev liballegro-image5-dev liballegro-dialog5-dev \
     googletest libgtest-dev libbenchmark-dev libx11-dev \
-    xvfb xdotool xauth util-linux clang libclang-rt-14-dev || exit 1
+    xvfb xdotool xauth util-linux clang libclang-rt-14-dev dosfstools fusefat || exit 1
 
 failed=()
 note_failure() { failed+=("$1"); echo "*** FAILED: $1" >&2; }

@@ -17,6 +17,9 @@ TEST_F(Editor, AFullDiskKeepsTheOldLevelAndEndsWithStatus1)
     EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
     EXPECT_EQ(waitForExit(run, kPatience), 1);
     EXPECT_EQ(readFile(disk.path + "/level.lvl"), levelWith(4, 4, '4'));
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u) << "the work is kept elsewhere";
+    EXPECT_EQ(readFile(copies[0]), withFirstCellRaised(levelWith(4, 4, '4')));
 }
 
 // As root a file's mode doesn't bar writing, so the editor runs as nobody.

@@ -2,16 +2,20 @@
 // UTF-8 text inside the editor; each system's file names are made from it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 enum class PathKind {
     regularFile,    // a file that can hold a level
-    nothing,        // no file at the path, nor the folder it would be in
-    somethingElse,  // a folder, a device, a pipe, or a path that can't be looked at
+    nothing,        // no file at the path
+    somethingElse,  // a folder, a device, a pipe
+    unreachable,    // the path can't be looked at (no permission to search a folder)
 };
 
-PathKind kindOfPath(const std::string& path);
+// What is at the path, links followed; for a regular file, `size` (if given)
+// receives its size in bytes.
+PathKind kindOfPath(const std::string& path, std::uint64_t* size = nullptr);
 
 // The name the standard file streams open `path` by.
 std::filesystem::path streamPathOf(const std::string& path);

@@ -2,15 +2,20 @@
 
 #include <cerrno>
 
+#include "level/file_names.h"
 #include "level/file_system.h"
 
-PathKind kindOfPath(const std::string& path)
+const char* const kFolderSeparators = "/";
+
+PathKind kindOfPath(const std::string& path, std::uint64_t* size)
 {
     struct stat status;
     if (stat(path.c_str(), &status) != 0) {
-        return errno == ENOENT ? PathKind::nothing : PathKind::somethingElse;
+        return errno == ENOENT ? PathKind::nothing : PathKind::unreachable;
     }
-    return S_ISREG(status.st_mode) ? PathKind::regularFile : PathKind::somethingElse;
+    if (!S_ISREG(status.st_mode)) return PathKind::somethingElse;
+    if (size != nullptr) *size = static_cast<std::uint64_t>(status.st_size);
+    return PathKind::regularFile;
 }
 
 std::filesystem::path streamPathOf(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "level/file_names.h"
 #include "level/file_system.h"
 #include "level/windows_path.h"
 
@@ -45,18 +46,24 @@ std::wstring extendedPath(const std::string& path)
     return extendedPrefix + full;
 }
 
-PathKind kindOfPath(const std::string& path)
+const char* const kFolderSeparators = "/\\";
+
+PathKind kindOfPath(const std::string& path, std::uint64_t* size)
 {
     WIN32_FILE_ATTRIBUTE_DATA attributes;
     if (!GetFileAttributesExW(extendedPath(path).c_str(), GetFileExInfoStandard, &attributes)) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
                    ? PathKind::nothing
-                   : PathKind::somethingElse;
+                   : PathKind::unreachable;
     }
     const DWORD notAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
-    return (attributes.dwFileAttributes & notAFile) != 0 ? PathKind::somethingElse
-                                                         : PathKind::regularFile;
+    if ((attributes.dwFileAttributes & notAFile) != 0) return PathKind::somethingElse;
+    if (size != nullptr) {
+        *size =
+            (static_cast<std::uint64_t>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
+    }
+    return PathKind::regularFile;
 }
 
 std::filesystem::path streamPathOf(const std::string& path)

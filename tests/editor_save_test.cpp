@@ -1,6 +1,7 @@
 // The save at quit, end to end: where the level can't be written the editor
-// says so, ends with status 1 and leaves the old file whole; links, odd names
-// and folders that appear late are saved to as a user expects.
+// says so, ends with status 1, leaves the old file whole and keeps the work
+// in a recovery copy; links, odd names and folders that appear late are
+// saved to as a user expects.
 #include "editor_session.h"
 #include "tiny_disk.h"
 
@@ -17,6 +18,9 @@ TEST_F(Editor, AFullDiskKeepsTheOldLevelAndEndsWithStatus1)
     EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
     EXPECT_EQ(waitForExit(run, kPatience), 1);
     EXPECT_EQ(readFile(disk.path + "/level.lvl"), levelWith(4, 4, '4'));
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u) << "the work is kept elsewhere";
+    EXPECT_EQ(readFile(copies[0]), withFirstCellRaised(levelWith(4, 4, '4')));
 }
 
 TEST_F(Editor, APathWithSpacesAndNonAsciiCharacters)

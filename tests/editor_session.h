@@ -3,9 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,6 +26,11 @@ inline const Rgb kRed{255, 0, 0};
 #define EDITOR_LINE_END "\n"
 #endif
 inline const std::string kLineEnd = EDITOR_LINE_END;
+// Whether the editor under test is the Windows one, run under Wine.
+#ifndef EDITOR_UNDER_WINE
+#define EDITOR_UNDER_WINE 0
+#endif
+inline constexpr bool kUnderWine = EDITOR_UNDER_WINE;
 inline const std::size_t kLineLength = 31 + kLineEnd.size();
 inline const std::size_t kLevelFileSize = 14 * kLineLength;
 
@@ -69,6 +76,14 @@ protected:
         std::filesystem::copy(SPRITES_PATH, work.file("sprites"),
                               std::filesystem::copy_options::recursive);
         mkdir(work.file("levels").c_str(), 0755);
+        // Recovery copies go to a state folder of the test's own, which the
+        // unprivileged user may write too.
+        mkdir(work.file("state").c_str(), 0777);
+        chmod(work.file("state").c_str(), 0777);
+        setenv("XDG_STATE_HOME", work.file("state").c_str(), 1);
+        // Under Wine they go to %LOCALAPPDATA%, which Wine itself sets to a
+        // folder of its prefix: emptied for each test.
+        if (kUnderWine) std::filesystem::remove_all(recoveryFolder());
     }
 
     void TearDown() override
@@ -76,10 +91,33 @@ protected:
         if (run.pid > 0 && isRunning(run)) waitForExit(run, 0);  // kills it
     }
 
-    void start(const std::vector<std::string>& arguments, bool asUnprivileged = false)
+    // With `errorLog`, what the editor writes to standard error goes there.
+    void start(const std::vector<std::string>& arguments, bool asUnprivileged = false,
+               const std::string& errorLog = "")
     {
         run = startEditorProcess(EDITOR_PATH, work.path, arguments, DisplayUse::inherited,
-                                 asUnprivileged);
+                                 asUnprivileged, errorLog);
+    }
+
+    // Where the editor keeps recovery copies: its state folder, or under
+    // Wine %LOCALAPPDATA%\gorvane-editor in the Wine prefix.
+    std::string recoveryFolder() const
+    {
+        if (!kUnderWine) return work.file("state/gorvane-editor");
+        const char* prefix = std::getenv("WINEPREFIX");
+        const passwd* user = getpwuid(getuid());
+        return std::string(prefix ? prefix : "") + "/drive_c/users/" + (user ? user->pw_name : "") +
+               "/AppData/Local/gorvane-editor";
+    }
+
+    // The recovery copies the editor left in its recovery folder.
+    std::vector<std::string> recoveryCopies()
+    {
+        std::vector<std::string> copies;
+        for (const std::string& name : folderEntries(recoveryFolder())) {
+            copies.push_back(recoveryFolder() + "/" + name);
+        }
+        return copies;
     }
 
     // Waits for the window and its first frame (the white cursor on (0, 2))

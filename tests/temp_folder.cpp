@@ -6,7 +6,7 @@
 
 namespace {
 
-// Paths in the tests are UTF-8, as in the editor.
+// Paths in the tests are UTF-8, as in the editor, on every system.
 std::filesystem::path fileSystemPath(const std::string& path)
 {
     return std::filesystem::u8path(path);
@@ -45,4 +45,14 @@ bool fileExists(const std::string& path)
 void makeFolder(const std::string& path)
 {
     std::filesystem::create_directory(fileSystemPath(path));
+}
+
+std::set<std::string> folderEntries(const std::string& path)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(fileSystemPath(path), error)) {
+        names.insert(entry.path().filename().u8string());
+    }
+    return names;
 }

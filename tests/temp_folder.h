@@ -1,6 +1,9 @@
 // A fresh folder on the real file system for one test, removed afterwards.
 #pragma once
 
+#include <sys/types.h>
+
+#include <set>
 #include <string>
 
 struct TempFolder {
@@ -16,3 +19,9 @@ std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& contents);
 bool fileExists(const std::string& path);  // a dangling link too
 void makeFolder(const std::string& path);
+
+// The names in a folder, without "." and "..".
+std::set<std::string> folderEntries(const std::string& path);
+
+// The permission bits of a file, links followed. POSIX systems only.
+mode_t modeOf(const std::string& path);

@@ -16,3 +16,10 @@ TempFolder::TempFolder()
     path = pattern;
     chmod(path.c_str(), 0755);  // tests that run the editor as another user reach into it
 }
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) return 0;
+    return status.st_mode & 07777;
+}

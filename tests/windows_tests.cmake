@@ -22,6 +22,7 @@ set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
 add_executable(unit_tests
   level_grid_test.cpp
   level_file_test.cpp
+  file_names_test.cpp
   file_replace_windows_test.cpp
   keyboard_editing_test.cpp
   pending_input_test.cpp

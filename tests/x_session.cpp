@@ -82,10 +82,16 @@ int ignoreXError(Display*, XErrorEvent*)
 
 Display* testDisplay()
 {
-    static Display* display = [] {
+    static Display* display = nullptr;
+    static std::string openedName;
+    const char* name = std::getenv("DISPLAY");
+    if (display == nullptr || openedName != (name ? name : "")) {
+        // A server a test started and stopped itself is gone: its connection
+        // is dropped without a word to it.
         XSetErrorHandler(ignoreXError);
-        return XOpenDisplay(nullptr);
-    }();
+        display = XOpenDisplay(nullptr);
+        openedName = name ? name : "";
+    }
     return display;
 }
 
@@ -131,6 +137,13 @@ void requestWindowClose(Window window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+void killClientOf(Window window)
+{
+    Display* display = testDisplay();
+    XKillClient(display, window);
+    XSync(display, False);
 }
 
 // One property of a window as bytes; empty if it has none.
@@ -248,7 +261,7 @@ void tapKey(const std::string& keyName)
 
 EditorRun startEditorProcess(const std::string& editorPath, const std::string& workingFolder,
                              const std::vector<std::string>& arguments, DisplayUse display,
-                             bool asUnprivileged)
+                             bool asUnprivileged, const std::string& errorLog)
 {
     std::vector<std::string> command;
     if (asUnprivileged && geteuid() == 0) {
@@ -266,6 +279,10 @@ EditorRun startEditorProcess(const std::string& editorPath, const std::string& w
         if (display == DisplayUse::none) unsetenv("DISPLAY");
         const int nothing = open("/dev/null", O_RDONLY);
         dup2(nothing, STDIN_FILENO);
+        if (!errorLog.empty()) {
+            const int log = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(log, STDERR_FILENO);
+        }
         std::vector<char*> argv;
         for (std::string& part : command) argv.push_back(part.data());
         argv.push_back(nullptr);

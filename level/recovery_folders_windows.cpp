@@ -1,0 +1,45 @@
+// Recovery folders on Windows: %LOCALAPPDATA%\gorvane-editor, the user's own
+// local application data, then the user's temporary folder. Both are the
+// user's alone, so a copy made there is too.
+#include <windows.h>
+
+#include "level/recovery_copy.h"
+#include "level/windows_path.h"
+
+namespace {
+
+std::wstring environmentValue(const wchar_t* name)
+{
+    const DWORD needed = GetEnvironmentVariableW(name, nullptr, 0);
+    if (needed == 0) return std::wstring();
+    std::wstring value(needed, L'\0');
+    const DWORD length = GetEnvironmentVariableW(name, value.data(), needed);
+    if (length == 0 || length >= needed) return std::wstring();
+    value.resize(length);
+    return value;
+}
+
+std::wstring withoutTrailingSlash(std::wstring path)
+{
+    while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+std::vector<std::string> recoveryFolders()
+{
+    std::vector<std::string> folders;
+    const std::wstring localData = withoutTrailingSlash(environmentValue(L"LOCALAPPDATA"));
+    if (!localData.empty()) {
+        const std::wstring folder = localData + L"\\gorvane-editor";
+        CreateDirectoryW(extendedPath(utf8FromWide(folder)).c_str(), nullptr);
+        folders.push_back(utf8FromWide(folder));
+    }
+    wchar_t temporary[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+    if (length > 0 && length <= MAX_PATH) {
+        folders.push_back(utf8FromWide(withoutTrailingSlash(std::wstring(temporary, length))));
+    }
+    return folders;
+}

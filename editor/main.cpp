@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kStatusStartFailed = -1;
-
 LevelGrid levelGrid;
 EditorState editorState;
 
@@ -50,16 +48,18 @@ bool openLevel(int argc, char** argv, std::string& levelPath, ExpectedFile& expe
 int main(int argc, char** argv)
 {
     listenForOutsideQuit();
+    setEndingStatus(kStatusNotStarted);
     editorState = kStartState;
     initialiseGeometry(levelGrid);
     std::string levelPath;
     ExpectedFile expected;
-    if (!openLevel(argc, argv, levelPath, expected)) return kStatusStartFailed;
+    if (!openLevel(argc, argv, levelPath, expected)) return kStatusNotStarted;
+    watchForLostDisplay();
+    if (!startEditor()) return kStatusNotStarted;
     prepareFinalSave(levelPath, levelGrid, expected);
-    saveLevelIfDisplayIsLost();
-    if (!startEditor()) return kStatusStartFailed;
     runEventLoop(editorState, levelGrid);
     const FinalSave save = saveLevelOnce();
+    setEndingStatus(save.status);
     releaseEditor();
     if (save.status != kStatusSaved) showErrorMessage(save.failureMessage);
     return save.status;

@@ -60,7 +60,9 @@ std::string temporaryFilePrefix(const std::string& fileName)
 
 std::string earlierContentsName(const std::string& fileName)
 {
-    return shortenedName(fileName, kMaxFileName - 1) + "~";
+    if (fileName.size() < kMaxFileName) return fileName + "~";
+    const std::string tag = "~" + nameTag(fileName) + "~";
+    return shortenedName(fileName, kMaxFileName - tag.size()) + tag;
 }
 
 std::string recoveryFileName(const std::string& levelFileName, const std::tm& time, int attempt)

@@ -25,8 +25,9 @@ std::string shortenedName(const std::string& text, std::size_t bytes);
 std::string temporaryFilePrefix(const std::string& fileName);
 constexpr std::size_t kTemporarySuffixLength = 6;
 
-// NAME~: where the editor keeps the earlier contents of a file it replaces,
-// with the name shortened where it is already as long as a name can be.
+// NAME~: where the editor keeps the earlier contents of a file it replaces.
+// A name already as long as a name can be is shortened and tagged, so that
+// two such names still get copies of their own.
 std::string earlierContentsName(const std::string& fileName);
 
 // A recovery copy of the level in `levelFileName`, made at `time`: the

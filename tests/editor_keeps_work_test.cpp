@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "editor_session.h"
 #include "own_x_server.h"
@@ -30,16 +31,20 @@ bool catchesSignal(pid_t pid, int signalNumber)
 }  // namespace
 
 // Each request from outside is a quit: the level is saved with the edit and
-// the status says so. A second signal during the save changes nothing.
+// the status says so. Signals that keep coming until the editor has ended,
+// through its save, change nothing.
 TEST_F(Editor, QuitRequestsFromOutsideSaveTheLevel)
 {
     const struct {
         const char* what;
         int signalNumber;
-        int count;
+        bool keepSending;
     } cases[] = {
-        {"SIGTERM", SIGTERM, 1}, {"SIGHUP", SIGHUP, 1},         {"SIGINT", SIGINT, 1},
-        {"SIGQUIT", SIGQUIT, 1}, {"SIGTERM twice", SIGTERM, 2},
+        {"SIGTERM", SIGTERM, false},
+        {"SIGHUP", SIGHUP, false},
+        {"SIGINT", SIGINT, false},
+        {"SIGQUIT", SIGQUIT, false},
+        {"SIGTERM until it has ended", SIGTERM, true},
     };
     for (const auto& c : cases) {
         const std::string level = std::string("levels/") + c.what + ".lvl";
@@ -47,9 +52,16 @@ TEST_F(Editor, QuitRequestsFromOutsideSaveTheLevel)
         start({level});
         waitForFirstFrame();
         editFirstCell();
-        for (int i = 0; i < c.count; ++i) kill(run.pid, c.signalNumber);
+        kill(run.pid, c.signalNumber);
+        while (c.keepSending && isRunning(run)) {
+            kill(run.pid, c.signalNumber);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
         EXPECT_EQ(waitForExit(run, kPatience), 0) << c.what;
         EXPECT_EQ(readFile(work.file(level)), withFirstCellRaised(levelWith(7, 7, '3'))) << c.what;
+    }
+    for (const std::string& name : folderEntries(work.file("levels"))) {
+        EXPECT_EQ(name.find(".save-"), std::string::npos) << "a save left " << name;
     }
 }
 
@@ -59,6 +71,7 @@ TEST_F(Editor, AQuitRequestDuringStartUpIsHonouredOnceTheLoopRuns)
     start({"levels/early.lvl"});
     ASSERT_TRUE(waitUntil([&] { return catchesSignal(run.pid, SIGTERM); }, kPatience));
     kill(run.pid, SIGTERM);
+    EXPECT_TRUE(windowsOfProcess(run.pid).empty()) << "the signal came after the start";
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(work.file("levels/early.lvl~")), "4,4,4\n");
     EXPECT_EQ(readFile(work.file("levels/early.lvl")).substr(0, 8), "4,4,4,0,") << "saved";
@@ -140,12 +153,7 @@ TEST_F(Editor, AStartWithoutAPathKeepsTheLevelItBlanks)
 // The longest file name, and a path of 4,095 bytes, save like any other.
 TEST_F(Editor, TheLongestNamesSave)
 {
-    std::string deep = work.file("levels");
-    while (deep.size() + 1 + 200 + 1 + 30 < 4095) {
-        deep += "/" + std::string(200, 'd');
-        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
-    }
-    const std::string longPath = deep + "/" + std::string(4095 - deep.size() - 1, 'p');
+    const std::string longPath = makeDeepPath(work.file("levels"), 4095);
     const std::string longName = work.file("levels/" + std::string(255, 'n'));
     for (const std::string& level : {longName, longPath}) {
         writeFile(level, levelWith(1, 12, '2'));
@@ -162,7 +170,7 @@ TEST_F(Editor, TheLongestNamesSave)
 // the editor with a message, and nothing is written.
 TEST_F(Editor, ALevelThatCannotBeReachedStopsTheEditor)
 {
-    mkdir(work.file("levels/closed").c_str(), 0700);  // nobody may not enter it
+    mkdir(work.file("levels/closed").c_str(), 0700);  // the user nobody can't enter it
     writeFile(work.file("levels/closed/level.lvl"), levelWith(0, 0, '1'));
     writeFile(work.file("levels/plain"), "a file where a folder should be");
     for (const char* level : {"levels/closed/level.lvl", "levels/plain/level.lvl"}) {
@@ -173,4 +181,27 @@ TEST_F(Editor, ALevelThatCannotBeReachedStopsTheEditor)
     EXPECT_EQ(readFile(work.file("levels/closed/level.lvl")), levelWith(0, 0, '1'));
     EXPECT_EQ(readFile(work.file("levels/plain")), "a file where a folder should be");
     EXPECT_TRUE(recoveryCopies().empty());
+}
+
+// While a message box waits for an answer there is nothing left to save: a
+// quit request ends the editor at once, with the status it was ending with.
+TEST_F(Editor, AMessageBoxDoesNotHoldUpAQuitRequest)
+{
+    mkdir(work.file("levels/folder.lvl").c_str(), 0755);  // a level that can't be read
+    start({"levels/folder.lvl"});
+    ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
+    kill(run.pid, SIGTERM);
+    EXPECT_EQ(waitForExit(run, kPatience), 255);
+
+    chmod(work.file("levels").c_str(), 0777);
+    writeFile(work.file("levels/locked.lvl"), levelWith(9, 9, '2'));
+    chmod(work.file("levels/locked.lvl").c_str(), 0444);
+    start({"levels/locked.lvl"}, true);
+    waitForFirstFrame();
+    editFirstCell();
+    tapKey("Escape");
+    ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
+    kill(run.pid, SIGHUP);
+    EXPECT_EQ(waitForExit(run, kPatience), 1) << "the save had failed";
+    EXPECT_EQ(recoveryCopies().size(), 1u);
 }

@@ -49,6 +49,17 @@ bool fileExists(const std::string& path)
     return lstat(path.c_str(), &status) == 0;
 }
 
+std::string makeDeepPath(const std::string& base, std::size_t length)
+{
+    constexpr std::size_t kFolderName = 200, kLeastFileName = 30;
+    std::string path = base;
+    while (path.size() + 1 + kFolderName + 1 + kLeastFileName < length) {
+        path += "/" + std::string(kFolderName, 'd');
+        mkdir(path.c_str(), 0755);
+    }
+    return path + "/" + std::string(length - path.size() - 1, 'f');
+}
+
 std::set<std::string> folderEntries(const std::string& path)
 {
     std::set<std::string> names;

@@ -87,6 +87,10 @@ std::string windowTitle(XWindow window);
 // True for a dialog window, such as a message box.
 bool isDialog(XWindow window);
 
+// The message box the process shows, once it is there; 0 if none appeared
+// in time. Its text is drawn by the toolkit and can't be read back here.
+XWindow waitForMessageBox(const EditorRun& run, double seconds);
+
 // Answers the message box the process shows (with Return on its default
 // button). Returns false if none appeared in time.
 bool answerMessageBox(const EditorRun& run, double seconds);

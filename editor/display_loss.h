@@ -5,4 +5,4 @@
 #pragma once
 
 // Starts watching; called before the window is made.
-void saveLevelIfDisplayIsLost();
+void watchForLostDisplay();

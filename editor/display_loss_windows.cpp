@@ -38,7 +38,7 @@ DWORD WINAPI runSessionWatch(void*)
 
 }  // namespace
 
-void saveLevelIfDisplayIsLost()
+void watchForLostDisplay()
 {
     const HANDLE thread = CreateThread(nullptr, 0, runSessionWatch, nullptr, 0, nullptr);
     if (thread != nullptr) CloseHandle(thread);

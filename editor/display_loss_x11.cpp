@@ -17,7 +17,7 @@ int saveAfterLostDisplay(Display*)
 
 }  // namespace
 
-void saveLevelIfDisplayIsLost()
+void watchForLostDisplay()
 {
     XSetIOErrorHandler(saveAfterLostDisplay);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "editor/error_message.h"
+#include "editor/outside_quit.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ ShowNativeMessageBox loadMessageBox()
 
 void showErrorMessage(const std::string& text)
 {
+    // A message is only ever shown as the editor ends: nothing is left for
+    // it to save, so a quit request need not wait for the answer.
+    endAtOnceOnOutsideQuit();
     static const ShowNativeMessageBox showMessageBox = loadMessageBox();
     if (showMessageBox == nullptr) {
         // Without the add-on the terminal is the only place left to say it.

@@ -23,11 +23,9 @@ void say(const std::string& text)
 std::string keepWorkElsewhere()
 {
     const std::string copy = writeRecoveryCopy(levelPath, *levelGrid);
-    if (copy.empty()) {
-        return "Failed to save level file \"" + levelPath + "\"! The level was not saved.";
-    }
-    return "Failed to save level file \"" + levelPath + "\"! The level was kept in \"" + copy +
-           "\".";
+    const std::string failure = "Failed to save level file \"" + levelPath + "\"! ";
+    if (copy.empty()) return failure + "The level was not saved.";
+    return failure + "The level was kept in \"" + copy + "\".";
 }
 
 FinalSave saveLevel()
@@ -54,6 +52,7 @@ void tellOfKeptCopy(const std::string& path, const LevelSave& save)
 
 void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFile& expected)
 {
+    const std::lock_guard<std::mutex> hold(finalSaveLock);
     levelPath = path;
     levelGrid = &grid;
     levelSave.expected = expected;
@@ -76,5 +75,10 @@ FinalSave saveLevelOnce()
 
 void saveLevelAndExitNow()
 {
-    std::_Exit(saveLevelOnce().status);
+    bool started;
+    {
+        const std::lock_guard<std::mutex> hold(finalSaveLock);
+        started = levelGrid != nullptr;
+    }
+    std::_Exit(started ? saveLevelOnce().status : kStatusNotStarted);
 }

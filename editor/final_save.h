@@ -12,13 +12,15 @@
 
 constexpr int kStatusSaved = 0;
 constexpr int kStatusNotSaved = 1;
+constexpr int kStatusNotStarted = -1;  // the editor could not start: nothing saved
 
 struct FinalSave {
     int status = kStatusSaved;
     std::string failureMessage;  // what the user must be told, empty when the level was saved
 };
 
-// What the session saves, and where; set once the level is open.
+// What the session saves, and where; set once the editor has started. Before
+// that there is no work to save.
 void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFile& expected);
 
 // Says on standard error where a save kept the file's earlier contents, if
@@ -37,5 +39,6 @@ FinalSave saveLevelOnce();
 
 // For when the editor can't go on: saves, then ends the process at once,
 // without the library's shutdown (which would wait for a display that is
-// gone), with the status of the save.
+// gone), with the status of the save; before the editor has started, ends
+// it with kStatusNotStarted and saves nothing.
 [[noreturn]] void saveLevelAndExitNow();

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kStatusStartFailed = -1;
-
 LevelGrid levelGrid;
 EditorState editorState;
 
@@ -53,16 +51,18 @@ bool openLevel(const std::vector<std::string>& arguments, std::string& levelPath
 int main(int argc, char** argv)
 {
     listenForOutsideQuit();
+    setEndingStatus(kStatusNotStarted);
     editorState = kStartState;
     initialiseGeometry(levelGrid);
     std::string levelPath;
     ExpectedFile expected;
-    if (!openLevel(programArguments(argc, argv), levelPath, expected)) return kStatusStartFailed;
+    if (!openLevel(programArguments(argc, argv), levelPath, expected)) return kStatusNotStarted;
+    watchForLostDisplay();
+    if (!startEditor()) return kStatusNotStarted;
     prepareFinalSave(levelPath, levelGrid, expected);
-    saveLevelIfDisplayIsLost();
-    if (!startEditor()) return kStatusStartFailed;
     runEventLoop(editorState, levelGrid);
     const FinalSave save = saveLevelOnce();
+    setEndingStatus(save.status);
     releaseEditor();
     if (save.status != kStatusSaved) showErrorMessage(save.failureMessage);
     return save.status;

@@ -1,16 +1,21 @@
 // Ctrl+C, Ctrl+Break, closing the console, log-off and shut-down ask the
-// editor to quit. The handler, which Windows runs on a thread of its own,
-// notes the request; the event loop, woken by the next tick at the latest,
-// ends as on Escape, and the save runs on the main thread as usual.
+// editor to quit. Windows runs the handler on a thread of its own. While the
+// editor runs, it notes the request; the event loop, woken by the next tick
+// at the latest, ends as on Escape, and the save runs on the main thread as
+// usual. Once the editor only waits for a message box to be answered, the
+// handler ends it.
 #include <windows.h>
 
 #include <atomic>
+#include <cstdlib>
 
 #include "editor/outside_quit.h"
 
 namespace {
 
 std::atomic<bool> quitRequested{false};
+std::atomic<bool> endAtOnce{false};
+std::atomic<int> endingStatus{0};
 
 BOOL WINAPI noteQuitRequest(DWORD event)
 {
@@ -18,14 +23,16 @@ BOOL WINAPI noteQuitRequest(DWORD event)
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
         quitRequested.store(true);
-        return TRUE;  // handled: the process goes on to quit and save
+        if (endAtOnce.load()) std::_Exit(endingStatus.load());
+        return TRUE;  // handled: the editor goes on to quit and save
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
+        quitRequested.store(true);
+        if (endAtOnce.load()) std::_Exit(endingStatus.load());
         // Windows ends the process as soon as this returns. Waiting here
         // lets the main thread save and end it first, as a quit does; the
         // system's own time limit (about five seconds) is far longer.
-        quitRequested.store(true);
         Sleep(INFINITE);
         return TRUE;
     default: return FALSE;
@@ -42,4 +49,15 @@ void listenForOutsideQuit()
 bool outsideQuitRequested()
 {
     return quitRequested.load();
+}
+
+void setEndingStatus(int status)
+{
+    endingStatus.store(status);
+}
+
+void endAtOnceOnOutsideQuit()
+{
+    endAtOnce.store(true);
+    if (quitRequested.load()) std::_Exit(endingStatus.load());
 }

@@ -41,6 +41,11 @@ std::string fileNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string pathInFolder(const std::string& folder, const std::string& name)
+{
+    return folder + kFolderSeparators[0] + name;
+}
+
 std::string shortenedName(const std::string& text, std::size_t bytes)
 {
     if (text.size() <= bytes) return text;
@@ -60,7 +65,9 @@ std::string temporaryFilePrefix(const std::string& fileName)
 
 std::string earlierContentsName(const std::string& fileName)
 {
-    return shortenedName(fileName, kMaxFileName - 1) + "~";
+    if (fileName.size() < kMaxFileName) return fileName + "~";
+    const std::string tag = "~" + nameTag(fileName) + "~";
+    return shortenedName(fileName, kMaxFileName - tag.size()) + tag;
 }
 
 std::string recoveryFileName(const std::string& levelFileName, const std::tm& time, int attempt)

@@ -11,12 +11,16 @@
 constexpr std::size_t kMaxFileName = 255;
 
 // The characters that separate folders in a path: "/" on POSIX systems, both
-// slashes on Windows. Defined by each system's file.
+// slashes on Windows, the one the system itself writes first. Defined by
+// each system's file.
 extern const char* const kFolderSeparators;
 
 // The folder part of a path ("." for a bare file name) and the name in it.
 std::string folderOf(const std::string& path);
 std::string fileNameOf(const std::string& path);
+
+// The path of `name` in `folder`, joined as the system writes paths.
+std::string pathInFolder(const std::string& folder, const std::string& name);
 
 // `text` cut to at most `bytes` bytes, never in the middle of a UTF-8
 // character.
@@ -29,8 +33,9 @@ std::string shortenedName(const std::string& text, std::size_t bytes);
 std::string temporaryFilePrefix(const std::string& fileName);
 constexpr std::size_t kTemporarySuffixLength = 6;
 
-// NAME~: where the editor keeps the earlier contents of a file it replaces,
-// with the name shortened where it is already as long as a name can be.
+// NAME~: where the editor keeps the earlier contents of a file it replaces.
+// A name already as long as a name can be is shortened and tagged, so that
+// two such names still get copies of their own.
 std::string earlierContentsName(const std::string& fileName);
 
 // A recovery copy of the level in `levelFileName`, made at `time`: the

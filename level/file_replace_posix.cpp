@@ -131,27 +131,27 @@ void discardTemporaryFile(FileReplacement& replacement)
     closeFolder(replacement);
 }
 
-// A level the user named. Returns the descriptor of an existing target,
-// opened for writing exactly as a plain write would open it (a file that
-// refuses that is never replaced, since a rename would go around its
-// protection), -1 if there is none yet, or -2 if the save can't be made.
-int inspectLevelTarget(FileReplacement& replacement)
+// A level the user named. An existing target is opened for writing exactly
+// as a plain write would open it (a file that refuses that is never replaced,
+// since a rename would go around its protection) and left open in
+// `targetFd`; -1 there means no file is there yet. False if the save can't
+// be made.
+bool inspectLevelTarget(FileReplacement& replacement, int& targetFd)
 {
     struct stat status;
     if (fstatat(replacement.folderFd, replacement.fileName.c_str(), &status, 0) != 0) {
-        if (errno != ENOENT) return -2;
         replacement.mode = newFileMode();
-        return -1;
+        return errno == ENOENT;
     }
-    const int targetFd = openat(replacement.folderFd, replacement.fileName.c_str(),
-                                O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (targetFd < 0) return -2;
+    targetFd = openat(replacement.folderFd, replacement.fileName.c_str(),
+                      O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (targetFd < 0) return false;
     replacement.targetExisted = true;
     replacement.mode = status.st_mode & 07777;
     replacement.keepOwner = true;
     replacement.ownerId = status.st_uid;
     replacement.groupId = status.st_gid;
-    return targetFd;
+    return true;
 }
 
 // A name the editor gives: whatever is there (a file, a planted link) is
@@ -183,12 +183,12 @@ bool inspectNewFileTarget(FileReplacement& replacement)
     return errno == ENOENT;
 }
 
-// Prepares the target by its kind; for a level, `targetFd` receives what
-// inspectLevelTarget returned.
+// Prepares the target by its kind; for a level, an existing target is left
+// open in `targetFd`.
 bool inspectTarget(FileReplacement& replacement, const std::string& likeFile, int& targetFd)
 {
     switch (replacement.kind) {
-    case ReplacedFile::level: targetFd = inspectLevelTarget(replacement); return targetFd != -2;
+    case ReplacedFile::level: return inspectLevelTarget(replacement, targetFd);
     case ReplacedFile::ownCopy: return inspectOwnCopyTarget(replacement, likeFile);
     case ReplacedFile::newFile: return inspectNewFileTarget(replacement);
     }
@@ -211,6 +211,14 @@ bool finishInPlace(FileReplacement& replacement, bool contentsWritten)
     replacement.syncFd = -1;
     closeFolder(replacement);
     return contentsWritten && synced;
+}
+
+// A file system that keeps no permission bits (a FAT disk, some network
+// mounts) refuses to set them, and still takes the level.
+bool setMode(int fd, mode_t mode)
+{
+    if (fchmod(fd, mode) == 0) return true;
+    return errno == ENOSYS || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EPERM;
 }
 
 // A recovery copy never replaces anything: where the file system can't
@@ -254,7 +262,10 @@ bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
     if (targetFd >= 0 && fstat(targetFd, &status) == 0 && !S_ISREG(status.st_mode)) {
         return writeInPlace(replacement, targetFd);
     }
-    removeStaleTemporaryFiles(replacement.folderFd, temporaryFilePrefix(replacement.fileName));
+    // A new file's name was never saved to, so nothing of it can be stale.
+    if (kind != ReplacedFile::newFile) {
+        removeStaleTemporaryFiles(replacement.folderFd, temporaryFilePrefix(replacement.fileName));
+    }
     if (createTemporaryFile(replacement)) {
         if (targetFd >= 0) close(targetFd);
         return true;
@@ -278,14 +289,12 @@ bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten)
         discardTemporaryFile(replacement);
         return false;
     }
-    // Owner and mode are kept where the file system and the saver's rights
-    // allow; a file system without them (a FAT disk, some network mounts)
-    // still takes the level.
+    // The owner is kept where the saver's rights allow (root, or a file of
+    // one's own); otherwise the saver owns the new file, as with any new file.
     if (replacement.keepOwner) {
         [[maybe_unused]] const int ignored = fchown(fd, replacement.ownerId, replacement.groupId);
     }
-    [[maybe_unused]] const int ignored = fchmod(fd, replacement.mode);
-    if (fsync(fd) != 0) {
+    if (!setMode(fd, replacement.mode) || fsync(fd) != 0) {
         discardTemporaryFile(replacement);
         return false;
     }

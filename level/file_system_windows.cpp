@@ -46,7 +46,7 @@ std::wstring extendedPath(const std::string& path)
     return extendedPrefix + full;
 }
 
-const char* const kFolderSeparators = "/\\";
+const char* const kFolderSeparators = "\\/";
 
 PathKind kindOfPath(const std::string& path, std::uint64_t* size)
 {

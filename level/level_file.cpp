@@ -63,7 +63,7 @@ bool holdsExactly(std::istream& in, const std::string& expected)
 bool keepEarlierContents(const std::string& targetPath, std::istream& current,
                          std::string& copyPath)
 {
-    copyPath = folderOf(targetPath) + "/" + earlierContentsName(fileNameOf(targetPath));
+    copyPath = pathInFolder(folderOf(targetPath), earlierContentsName(fileNameOf(targetPath)));
     FileReplacement copy;
     if (!beginFileReplacement(copyPath, copy, ReplacedFile::ownCopy, targetPath)) return false;
     current.clear();

@@ -12,6 +12,6 @@
 // empty string if no copy could be written anywhere.
 std::string writeRecoveryCopy(const std::string& levelPath, const LevelGrid& grid);
 
-// The folders a recovery copy may go to, best first; the first is made,
-// with its parents, if it is missing. One file for each system.
-std::vector<std::string> recoveryFolders();
+// The folders a recovery copy may go to, best first, having made the first,
+// with its parents, if it was missing. One file for each system.
+std::vector<std::string> prepareRecoveryFolders();

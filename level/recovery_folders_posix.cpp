@@ -39,11 +39,12 @@ void makeFolders(const std::string& path)
 
 }  // namespace
 
-std::vector<std::string> recoveryFolders()
+std::vector<std::string> prepareRecoveryFolders()
 {
     std::vector<std::string> folders;
     std::string state = absoluteFromEnvironment("XDG_STATE_HOME");
-    if (state.empty() && !homeFolder().empty()) state = homeFolder() + "/.local/state";
+    const std::string home = homeFolder();
+    if (state.empty() && !home.empty()) state = home + "/.local/state";
     if (!state.empty()) {
         folders.push_back(state + "/" + kEditorFolder);
         makeFolders(folders.back());

@@ -27,7 +27,7 @@ std::wstring withoutTrailingSlash(std::wstring path)
 
 }  // namespace
 
-std::vector<std::string> recoveryFolders()
+std::vector<std::string> prepareRecoveryFolders()
 {
     std::vector<std::string> folders;
     const std::wstring localData = withoutTrailingSlash(environmentValue(L"LOCALAPPDATA"));

@@ -1,8 +1,11 @@
 // What only the Windows editor has to show, run under Wine: the same
-// pictures as the Linux editor to the pixel, read-only attributes, bytes that
-// end a file read in text mode, long names and backslashes.
+// pictures as the Linux editor to the pixel, the console's and the session's
+// requests to end, read-only attributes, bytes that end a file read in text
+// mode, long names and backslashes.
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -51,6 +54,16 @@ int differingPixels(const WindowImage& a, const WindowImage& b, std::string& fir
         }
     }
     return count;
+}
+
+// Runs the Windows helper that sends the editor a request to end, as
+// Windows does: "session" (log-off) or "break" (Ctrl+Break).
+int sendWindowsEvent(const std::string& event)
+{
+    const std::string command = std::string("'") + WINE_RUN + "' '" + WINDOWS_TEST_TOOLS +
+                                "/send_windows_event.exe' " + event + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
@@ -120,19 +133,82 @@ TEST_F(WindowsEditor, ShowsEveryPixelAsTheLinuxEditorDoes)
     }
 }
 
-// Wine shows a file without write permission as one with the read-only
-// attribute, which the editor must never replace.
-TEST_F(WindowsEditor, AReadOnlyLevelIsNeverReplaced)
+// Ctrl+C (Wine hands a SIGINT to the program as CTRL_C_EVENT), Ctrl+Break
+// and the end of the session are each a quit: the level is saved with the
+// edit and the status says so.
+TEST_F(WindowsEditor, ConsoleAndSessionRequestsToEndSaveTheLevel)
 {
+    const struct {
+        const char* what;
+        std::function<void(EditorRun&)> send;
+    } cases[] = {
+        {"Ctrl+C", [](EditorRun& r) { kill(r.pid, SIGINT); }},
+        {"Ctrl+C twice",
+         [](EditorRun& r) {
+             kill(r.pid, SIGINT);
+             kill(r.pid, SIGINT);
+         }},
+        {"Ctrl+Break", [](EditorRun&) { EXPECT_EQ(sendWindowsEvent("break"), 0); }},
+        {"log-off", [](EditorRun&) { EXPECT_EQ(sendWindowsEvent("session"), 0); }},
+    };
+    for (const auto& c : cases) {
+        const std::string level = std::string("levels/") + c.what + ".lvl";
+        writeFile(work.file(level), levelWith(7, 7, '3'));
+        start({level});
+        waitForFirstFrame();
+        editFirstCell();
+        c.send(run);
+        EXPECT_EQ(waitForExit(run, kPatience), 0) << c.what;
+        EXPECT_EQ(readFile(work.file(level)), withFirstCellRaised(levelWith(7, 7, '3'))) << c.what;
+    }
+}
+
+// While a message box waits for an answer there is nothing left to save:
+// Ctrl+C ends the editor at once, with the status it was ending with.
+TEST_F(WindowsEditor, AMessageBoxDoesNotHoldUpCtrlC)
+{
+    makeFolder(work.file("levels/folder.lvl"));  // a level that can't be read
+    start({"levels/folder.lvl"});
+    ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
+    kill(run.pid, SIGINT);
+    EXPECT_EQ(waitForExit(run, kPatience), 255);
+
     writeFile(work.file("levels/locked.lvl"), levelWith(9, 9, '2'));
     chmod(work.file("levels/locked.lvl").c_str(), 0444);
     start({"levels/locked.lvl"});
     waitForFirstFrame();
     editFirstCell();
     tapKey("Escape");
+    ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
+    kill(run.pid, SIGINT);
+    EXPECT_EQ(waitForExit(run, kPatience), 1) << "the save had failed";
+    EXPECT_EQ(recoveryCopies().size(), 1u);
+}
+
+// Wine shows a file without write permission as one with the read-only
+// attribute, which the editor must never replace; the work goes to a
+// recovery copy in %LOCALAPPDATA%\gorvane-editor, which the message names.
+TEST_F(WindowsEditor, AReadOnlyLevelIsNeverReplacedAndTheWorkIsKept)
+{
+    writeFile(work.file("levels/locked.lvl"), levelWith(9, 9, '2'));
+    chmod(work.file("levels/locked.lvl").c_str(), 0444);
+    start({"levels/locked.lvl"}, false, work.file("errors.log"));
+    waitForFirstFrame();
+    editFirstCell();
+    tapKey("Escape");
     EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
     EXPECT_EQ(waitForExit(run, kPatience), 1);
     EXPECT_EQ(readFile(work.file("levels/locked.lvl")), levelWith(9, 9, '2'));
+
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readFile(copies[0]), withFirstCellRaised(levelWith(9, 9, '2')));
+    const std::string name = copies[0].substr(copies[0].rfind('/') + 1);
+    EXPECT_EQ(name.rfind("locked.", 0), 0u) << name;
+    const std::string log = readFile(work.file("errors.log"));
+    EXPECT_NE(log.find("The level was kept in \"C:\\users\\"), std::string::npos) << log;
+    EXPECT_NE(log.find("\\AppData\\Local\\gorvane-editor\\" + name + "\""), std::string::npos)
+        << log;
 }
 
 // In text mode the C runtime ends a file at a byte 0x1A; the level is read
@@ -172,9 +248,11 @@ TEST_F(WindowsEditor, ALongPathWithBackslashes)
     EXPECT_EQ(readFile(work.file(folder + "/deep.lvl")),
               withFirstCellRaised(levelWith(1, 12, '5')));
 
-    start({windowsFolder + "\\new.lvl"});
+    // The longest name a Windows folder holds: 255 characters.
+    const std::string longestName(251, 'n');
+    start({windowsFolder + "\\" + longestName + ".lvl"});
     waitForFirstFrame();
     tapKey("Escape");
     EXPECT_EQ(waitForExit(run, kPatience), 0);
-    EXPECT_EQ(readFile(work.file(folder + "/new.lvl")), blankLevel());
+    EXPECT_EQ(readFile(work.file(folder + "/" + longestName + ".lvl")), blankLevel());
 }

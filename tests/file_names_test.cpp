@@ -46,17 +46,32 @@ TEST(FileNames, ShortenedNamesNeverSplitACharacter)
     EXPECT_EQ(shortenedName("abc", 10), "abc");
     EXPECT_EQ(shortenedName("abcdef", 4), "abcd");
     EXPECT_EQ(shortenedName("a\xC3\xA9", 2), "a") << "the two-byte é is dropped whole";
-    const std::string cut = shortenedName(longAccentedName(), 200);
-    EXPECT_LE(cut.size(), 200u);
-    EXPECT_TRUE(isWholeUtf8(cut));
-    EXPECT_TRUE(isWholeUtf8(temporaryFilePrefix(longAccentedName()).substr(1, 200)));
+    EXPECT_EQ(shortenedName(longAccentedName(), 201).size(), 200u);
+    // The names the editor cuts: what is left of the level's name before
+    // the tag ends on a whole character.
+    const std::string name = longAccentedName();
+    const std::string prefix = temporaryFilePrefix(name);
+    const std::string kept =
+        prefix.substr(1, prefix.size() - 1 - std::string("~12345678.save-").size());
+    EXPECT_EQ(name.rfind(kept, 0), 0u);
+    EXPECT_TRUE(isWholeUtf8(kept)) << kept.size() << " bytes kept";
+    const std::string copy = earlierContentsName(name);
+    const std::string copyKept = copy.substr(0, copy.size() - std::string("~12345678~").size());
+    EXPECT_TRUE(isWholeUtf8(copyKept)) << copyKept.size() << " bytes kept";
 }
 
 TEST(FileNames, EarlierContentsGoToNameWithATilde)
 {
     EXPECT_EQ(earlierContentsName("level.lvl"), "level.lvl~");
-    const std::string longest(255, 'n');
-    EXPECT_EQ(earlierContentsName(longest), std::string(254, 'n') + "~");
+    EXPECT_EQ(earlierContentsName(std::string(254, 'n')), std::string(254, 'n') + "~");
+    // Two longest names alike but for their last byte get copies of their own.
+    const std::string a = std::string(254, 'n') + "a";
+    const std::string b = std::string(254, 'n') + "b";
+    for (const std::string& name : {a, b}) {
+        EXPECT_LE(earlierContentsName(name).size(), kMaxFileName);
+        EXPECT_EQ(earlierContentsName(name).back(), '~');
+    }
+    EXPECT_NE(earlierContentsName(a), earlierContentsName(b));
 }
 
 TEST(FileNames, RecoveryCopiesCarryTheDateAndTimeBeforeTheExtension)

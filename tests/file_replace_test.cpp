@@ -153,13 +153,7 @@ TEST(FileReplace, EveryLegalNameSaves)
         EXPECT_FALSE(fileExists(folder.file(leftover))) << length;
     }
 
-    // Folders of 200-byte names, down to a 4,095-byte path in all.
-    std::string path = folder.path;
-    while (path.size() + 1 + 200 + 1 + 30 < 4095) {
-        path += "/" + std::string(200, 'd');
-        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
-    }
-    path += "/" + std::string(4095 - path.size() - 1, 'f');
+    const std::string path = makeDeepPath(folder.path, 4095);
     ASSERT_EQ(path.size(), 4095u);
     ASSERT_TRUE(writeLevel(path, gridOfType(2)));
     ASSERT_TRUE(writeLevel(path, gridOfType(3))) << "and replaced again";

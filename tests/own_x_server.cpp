@@ -13,10 +13,10 @@ OwnXServer::OwnXServer()
     previousDisplay = current ? current : "";
     int numberPipe[2];
     if (pipe(numberPipe) != 0) return;
+    const std::string fd = std::to_string(numberPipe[1]);
     const pid_t child = fork();
     if (child == 0) {
         close(numberPipe[0]);
-        const std::string fd = std::to_string(numberPipe[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
                "tcp", "-ac", static_cast<char*>(nullptr));
         _exit(127);

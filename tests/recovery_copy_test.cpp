@@ -15,18 +15,37 @@
 
 namespace {
 
+// Sets an environment variable for one test and puts it back afterwards.
+struct EnvironmentSetting {
+    std::string name;
+    bool wasSet;
+    std::string previous;
+    EnvironmentSetting(const std::string& variable, const std::string& value) : name(variable)
+    {
+        const char* current = std::getenv(name.c_str());
+        wasSet = current != nullptr;
+        previous = wasSet ? current : "";
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~EnvironmentSetting()
+    {
+        if (wasSet) {
+            setenv(name.c_str(), previous.c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+};
+
 // Points the recovery folders somewhere of the test's own.
 struct RecoveryPlaces {
     TempFolder folder;
-    RecoveryPlaces(const std::string& state, const std::string& temporary)
+    EnvironmentSetting state;
+    EnvironmentSetting temporary;
+    RecoveryPlaces(const std::string& stateFolder, const std::string& temporaryFolder)
+        : state("XDG_STATE_HOME", folder.file(stateFolder)),
+          temporary("TMPDIR", folder.file(temporaryFolder))
     {
-        setenv("XDG_STATE_HOME", folder.file(state).c_str(), 1);
-        setenv("TMPDIR", folder.file(temporary).c_str(), 1);
-    }
-    ~RecoveryPlaces()
-    {
-        unsetenv("XDG_STATE_HOME");
-        unsetenv("TMPDIR");
     }
 };
 

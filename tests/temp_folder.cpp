@@ -47,6 +47,17 @@ void makeFolder(const std::string& path)
     std::filesystem::create_directory(fileSystemPath(path));
 }
 
+std::string makeDeepPath(const std::string& base, std::size_t length)
+{
+    constexpr std::size_t kFolderName = 200, kLeastFileName = 30;
+    std::string path = base;
+    while (path.size() + 1 + kFolderName + 1 + kLeastFileName < length) {
+        path += "/" + std::string(kFolderName, 'd');
+        makeFolder(path);
+    }
+    return path + "/" + std::string(length - path.size() - 1, 'f');
+}
+
 std::set<std::string> folderEntries(const std::string& path)
 {
     std::set<std::string> names;

@@ -20,6 +20,10 @@ void writeFile(const std::string& path, const std::string& contents);
 bool fileExists(const std::string& path);  // a dangling link too
 void makeFolder(const std::string& path);
 
+// Makes folders of 200-byte names below `base` and returns the path of a
+// file in the deepest, `length` bytes long in all: the longest paths.
+std::string makeDeepPath(const std::string& base, std::size_t length);
+
 // The names in a folder, without "." and "..".
 std::set<std::string> folderEntries(const std::string& path);
 

@@ -24,6 +24,7 @@ add_executable(unit_tests
   level_file_test.cpp
   file_names_test.cpp
   file_replace_windows_test.cpp
+  keeps_work_windows_test.cpp
   keyboard_editing_test.cpp
   pending_input_test.cpp
   temp_folder.cpp
@@ -31,3 +32,7 @@ add_executable(unit_tests
 target_link_libraries(unit_tests PRIVATE gorvane_rules gtest_main)
 add_test(NAME unit_tests COMMAND unit_tests)
 set_tests_properties(unit_tests PROPERTIES LABELS unit)
+
+# What the end-to-end tests of the Windows editor run beside it under Wine to
+# send it the events by which Windows ends a program.
+add_executable(send_windows_event send_windows_event.cpp)

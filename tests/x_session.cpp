@@ -308,10 +308,10 @@ int waitForExit(EditorRun& run, double seconds)
     return -1;
 }
 
-bool answerMessageBox(const EditorRun& run, double seconds)
+XWindow waitForMessageBox(const EditorRun& run, double seconds)
 {
     Window box = 0;
-    const bool shown = waitUntil(
+    waitUntil(
         [&] {
             for (Window window : windowsOfProcess(run.pid)) {
                 if (isMessageBox(window)) box = window;
@@ -319,7 +319,13 @@ bool answerMessageBox(const EditorRun& run, double seconds)
             return box != 0;
         },
         seconds);
-    if (!shown) return false;
+    return box;
+}
+
+bool answerMessageBox(const EditorRun& run, double seconds)
+{
+    const Window box = waitForMessageBox(run, seconds);
+    if (box == 0) return false;
     // The box takes keys once it is mapped and focused; Return activates its
     // one button. Repeated until it goes away, as a user would.
     return waitUntil(

@@ -91,6 +91,10 @@ bool isDialog(XWindow window);
 // message box) a window without a title; the editor's window always has one.
 bool isMessageBox(XWindow window);
 
+// The message box the process shows, once it is there; 0 if none appeared
+// in time. Its text is drawn by the toolkit and can't be read back here.
+XWindow waitForMessageBox(const EditorRun& run, double seconds);
+
 // Answers the message box the process shows (with Return on its default
 // button). Returns false if none appeared in time.
 bool answerMessageBox(const EditorRun& run, double seconds);

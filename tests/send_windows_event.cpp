@@ -3,7 +3,8 @@
 //   send_windows_event session   log-off: WM_QUERYENDSESSION, then
 //                                WM_ENDSESSION, as Windows sends them to
 //                                each top-level window
-//   send_windows_event break     Ctrl+Break in the editor's console
+//   send_windows_event break     Ctrl+Break in the editor's console (which
+//                                it must have, and share)
 // The editor is found by the hidden window that watches for the session's
 // end. Exit status: 0 once sent, 2 without an editor, 3 if it failed.
 #include <windows.h>

@@ -25,7 +25,7 @@ allegro_prefix=$cache/allegro-$allegro_version-$triple
 build=$root/build-windows
 package=$root/dist/gorvane-editor-windows-x86_64.zip
 
-tools/install_packages.sh cmake make zip git xz-utils googletest \
+tools/install_packages.sh cmake make zip unzip git xz-utils googletest \
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix >&2
 
 say() { echo "build_windows: $*" >&2; }
@@ -101,8 +101,10 @@ rm -rf "$build/package"
 mkdir -p "$staging/levels" "$(dirname "$package")"
 cp "$build/gorvane-editor.exe" "$staging/"
 cp -r sprites "$staging/"
-cp levels/sample.lvl "$staging/levels/"
-sed 's/$/\r/' tools/windows_readme.txt >"$staging/README.txt"
+# The sample in the form the Windows editor writes (CR LF), so that its
+# first save finds its own form and keeps no NAME~ copy of it.
+sed 's/\r*$/\r/' levels/sample.lvl >"$staging/levels/sample.lvl"
+sed 's/\r*$/\r/' tools/windows_readme.txt >"$staging/README.txt"
 rm -f "$package"
 (cd "$build/package" && zip -q -r -X "$package" gorvane-editor)
 say "packed $package"

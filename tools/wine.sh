@@ -7,8 +7,6 @@ wine_environment() {
     export WINEARCH=win64 WINEDEBUG=-all
     # No .NET or HTML engines to install, no menu entries to make.
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-    # Wine turns the command line and file names into UTF-16 by the locale.
-    export LC_ALL=C.UTF-8
 }
 
 start_wine() {

@@ -6,4 +6,6 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$root/tools/wine.sh"
 wine_environment
+# Wine turns the command line and file names into UTF-16 by the locale.
+export LC_ALL=C.UTF-8
 exec wine "$@"

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "editor_session.h"
+#include "png_writer.h"
 
 namespace {
 
@@ -39,7 +40,45 @@ struct Scene {
     const char* name;
     std::string level;
     void (*act)(Editor&);
+    bool blendedSprites = false;  // sprites of every alpha instead of the game's own
 };
+
+// Pixels of many colours whose alpha runs from clear to opaque, so that the
+// two drivers' blending is compared too (the game's sprites are only ever
+// clear or opaque).
+std::vector<std::uint32_t> blendedImage(int width, int height, std::uint32_t seed)
+{
+    static const std::uint32_t kAlphas[] = {0, 1, 64, 128, 191, 254, 255};
+    std::vector<std::uint32_t> pixels;
+    for (int i = 0; i < width * height; ++i) {
+        std::uint32_t mixed = (seed + 1) * 2654435761u ^ static_cast<std::uint32_t>(i) * 40503u;
+        mixed = (mixed ^ (mixed >> 13)) * 0x5BD1E995u;
+        mixed ^= mixed >> 15;
+        pixels.push_back((mixed & 0xFFFFFF00u) | kAlphas[(mixed >> 4) % 7]);
+    }
+    return pixels;
+}
+
+bool writeBlendedSprites(const std::string& sprites)
+{
+    const struct {
+        const char* name;
+        int width, height;
+    } images[] = {
+        {"level_art.png", 80, 16},         {"items/cards.png", 8, 8},
+        {"items/rare_card.png", 8, 8},     {"characters/griffin.png", 16, 16},
+        {"characters/goblin.png", 16, 16}, {"characters/hydra.png", 16, 16},
+        {"characters/dragon.png", 16, 16},
+    };
+    std::uint32_t seed = 0;
+    for (const auto& image : images) {
+        if (!writePng(sprites + "/" + image.name, image.width, image.height,
+                      blendedImage(image.width, image.height, seed++))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 int differingPixels(const WindowImage& a, const WindowImage& b, std::string& first)
 {
@@ -76,6 +115,9 @@ public:
     WindowImage sceneShownBy(const char* program, const Scene& scene)
     {
         writeFile(work.file("scene.lvl"), scene.level);
+        if (scene.blendedSprites) {
+            EXPECT_TRUE(writeBlendedSprites(work.file("sprites")));
+        }
         run = startEditorProcess(program, work.path, {"scene.lvl"});
         waitForFirstFrame();
         if (HasFatalFailure()) return WindowImage{};
@@ -120,6 +162,9 @@ TEST_F(WindowsEditor, ShowsEveryPixelAsTheLinuxEditorDoes)
              editor.moveCursorTo("Up", 15, 13, kWhite);
              editor.switchModeAt(15, 13, kRed);
          }},
+        {"every type, drawn from sprites of every alpha", levelOfEveryType(),
+         [](Editor& e) { static_cast<WindowsEditor&>(e).moveCursorTo("Right", 1, 2, kWhite); },
+         true},
     };
     for (const Scene& scene : scenes) {
         const WindowImage onLinux = sceneShownBy(LINUX_EDITOR_PATH, scene);

@@ -95,7 +95,7 @@ windows_stage() {
         note_failure "Windows tests under Wine"
     if cmake -S . -B build -DGORVANE_WERROR=ON \
             -DGORVANE_WINDOWS_EDITOR="$root/build-windows/gorvane-editor.exe" >/dev/null &&
-        cmake --build build --target editor_wine_tests -j"$jobs" >/dev/null; then
+        cmake --build build --target editor_wine_tests wine_fault_tests -j"$jobs" >/dev/null; then
         ctest --test-dir build -L wine --timeout 300 --output-on-failure ||
             note_failure "Windows editor under Wine"
     else

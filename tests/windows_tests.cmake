@@ -36,3 +36,8 @@ set_tests_properties(unit_tests PROPERTIES LABELS unit)
 # What the end-to-end tests of the Windows editor run beside it under Wine to
 # send it the events by which Windows ends a program.
 add_executable(send_windows_event send_windows_event.cpp)
+
+# Saves two levels in turn until it is killed: the fault tests of the Windows
+# build kill it under Wine at random moments.
+add_executable(save_loop save_loop.cpp)
+target_link_libraries(save_loop PRIVATE gorvane_level)

@@ -1,21 +1,20 @@
 // The level view drawn by the real library into a real window, read back from
-// the X server. The test makes its own sprites in solid, distinct colours so
-// that every pixel says which image and region it came from.
-#include <gtest/gtest.h>
-// After the test framework: the X headers define macros that clash with it.
+// the window system (the X server; on Windows, GDI). The test makes its own
+// sprites in solid, distinct colours so that every pixel says which image and
+// region it came from.
+#include "editor/level_view.h"
+
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_primitives.h>
-#include <allegro5/allegro_x.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
-#include "editor/level_view.h"
+#include "display_capture.h"
 #include "temp_folder.h"
-#include "x_session.h"
 
 namespace {
 
@@ -58,9 +57,9 @@ void saveImage(const std::string& path, int width, int height, Fill pixel)
 // Level art with six frames and a second row that must never be drawn.
 void saveTestSprites(const TempFolder& folder)
 {
-    mkdir(folder.file("sprites").c_str(), 0755);
-    mkdir(folder.file("sprites/items").c_str(), 0755);
-    mkdir(folder.file("sprites/characters").c_str(), 0755);
+    makeFolder(folder.file("sprites"));
+    makeFolder(folder.file("sprites/items"));
+    makeFolder(folder.file("sprites/characters"));
     saveImage(folder.file("sprites/level_art.png"), 96, 32, [](int x, int y, Rgb& c, int&) {
         if (y < 16) c = kFrame[x / 16];
     });
@@ -96,7 +95,7 @@ class LevelView : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_NE(testDisplay(), nullptr) << "these tests need an X server in $DISPLAY";
+        ASSERT_STREQ(displayCaptureProblem(), "");
         ASSERT_TRUE(al_init());
         ASSERT_TRUE(al_init_image_addon());
         ASSERT_TRUE(al_init_primitives_addon());
@@ -104,11 +103,10 @@ protected:
         ASSERT_NE(display, nullptr);
         spriteFolder = new TempFolder;
         saveTestSprites(*spriteFolder);
-        char previous[4096];
-        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-        ASSERT_EQ(chdir(spriteFolder->path.c_str()), 0);
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(std::filesystem::u8path(spriteFolder->path));
         const bool loaded = loadAssets();
-        ASSERT_EQ(chdir(previous), 0);
+        std::filesystem::current_path(previous);
         ASSERT_TRUE(loaded);
     }
 
@@ -126,8 +124,7 @@ protected:
     void draw(const EditorState& state)
     {
         drawFrame(grid, state);
-        XSync(testDisplay(), 0);
-        window = captureWindow(al_get_x_window_id(display));
+        window = captureDisplay(display);
         ASSERT_EQ(window.width, kWindowWidth);
         ASSERT_EQ(window.height, kWindowHeight);
     }

@@ -41,3 +41,15 @@ add_executable(send_windows_event send_windows_event.cpp)
 # build kill it under Wine at random moments.
 add_executable(save_loop save_loop.cpp)
 target_link_libraries(save_loop PRIVATE gorvane_level)
+
+# The view drawn by the real library through Direct3D into a real window,
+# read back through GDI (from the X server, under Wine).
+add_executable(view_tests
+  level_view_test.cpp
+  display_capture_windows.cpp
+  window_image.cpp
+  temp_folder.cpp
+  temp_folder_windows.cpp)
+target_link_libraries(view_tests PRIVATE gorvane_view gtest_main gdi32)
+add_test(NAME view_tests COMMAND view_tests)
+set_tests_properties(view_tests PROPERTIES LABELS x11 RESOURCE_LOCK x_server)

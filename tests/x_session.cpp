@@ -68,11 +68,6 @@ std::string copyReachableByAnyone(const std::string& program)
 
 }  // namespace
 
-std::ostream& operator<<(std::ostream& out, const Rgb& colour)
-{
-    return out << "(" << colour.red << ", " << colour.green << ", " << colour.blue << ")";
-}
-
 // Windows of the editor come and go while the tests look at them; an error
 // about a window that just vanished is expected, not fatal.
 int ignoreXError(Display*, XErrorEvent*)
@@ -93,14 +88,6 @@ Display* testDisplay()
         openedName = name ? name : "";
     }
     return display;
-}
-
-Rgb WindowImage::at(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};  // not captured
-    const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * width + x)];
-    return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
-            static_cast<int>(pixel & 0xFF)};
 }
 
 WindowImage captureWindow(Window window)

@@ -10,33 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "window_image.h"
+
 // The X types, without the X headers' macros (they clash with the test
 // framework's names).
 struct _XDisplay;
 using XWindow = unsigned long;
 
-struct Rgb {
-    int red, green, blue;
-    bool operator==(const Rgb& other) const
-    {
-        return red == other.red && green == other.green && blue == other.blue;
-    }
-    bool operator!=(const Rgb& other) const { return !(*this == other); }
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& colour);
-
 // The display named by $DISPLAY, opened once (again if $DISPLAY changes);
 // null without one.
 _XDisplay* testDisplay();
-
-struct WindowImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-    // (-1, -1, -1) outside the image, or for a window that could not be read.
-    Rgb at(int x, int y) const;
-};
 
 // The window's contents as the X server shows them.
 WindowImage captureWindow(XWindow window);

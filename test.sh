@@ -21,6 +21,7 @@ note_failure() { failed+=("$1"); echo "*** FAILED: $1" >&2; }
 scratch=$(mktemp -d)
 cleanup() {
     [ -n "${WINEPREFIX:-}" ] && stop_wine
+    [ -n "${windows_xvfb_pid:-}" ] && kill "$windows_xvfb_pid" 2>/dev/null
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$scratch"
 }
@@ -80,9 +81,11 @@ else
 fi
 
 # The Windows build, cross-compiled, its tests run under Wine in a fresh
-# prefix on our X server: the unit tests inside Wine, then the end-to-end
-# tests, which drive the Windows editor from outside as they drive the Linux
-# one and compare its window with the Linux editor's.
+# prefix: the unit and view tests inside Wine, then the end-to-end tests,
+# which drive the Windows editor from outside as they drive the Linux one and
+# compare its window with the Linux editor's. They get an X server of their
+# own, so that nothing Wine leaves on one (a key still held by a failed test)
+# reaches the Linux suite.
 windows_stage() {
     tools/install_packages.sh wine wine64 || { note_failure "Wine installation"; return; }
     if ! tools/build_windows.sh >"$scratch/windows-build.log" 2>&1; then
@@ -90,6 +93,11 @@ windows_stage() {
         note_failure "Windows build"
         return
     fi
+    mkdir -p "$scratch/windows-x"
+    start_xvfb "$scratch/windows-x" || { note_failure "X server for Wine"; return; }
+    windows_xvfb_pid=$xvfb_pid
+    xvfb_pid=$linux_xvfb_pid
+    echo "X server for the Windows tests on $DISPLAY"
     start_wine "$scratch" || { note_failure "Wine prefix"; return; }
     ctest --test-dir build-windows --timeout 300 --output-on-failure ||
         note_failure "Windows tests under Wine"
@@ -103,10 +111,15 @@ windows_stage() {
     fi
     stop_wine
 }
+linux_display=$DISPLAY
+linux_xvfb_pid=$xvfb_pid
 if [ "${GORVANE_SKIP_WINDOWS:-0}" = 1 ]; then
     echo "GORVANE_SKIP_WINDOWS=1: the Windows build and its tests are left out"
 else
     windows_stage
+    xvfb_pid=$linux_xvfb_pid
+    [ -n "${windows_xvfb_pid:-}" ] && kill "$windows_xvfb_pid" 2>/dev/null
+    export DISPLAY=$linux_display
 fi
 
 # The whole suite on the normal build, last, so that its summary ends the run.

@@ -44,17 +44,32 @@ void unmapAndMapAgain(XWindow editor)
     ASSERT_TRUE(waitUntil([&] { return isViewable(editor); }, kPatience)) << "never mapped again";
 }
 
-// All but a 200 pixel wide strip goes past the right edge of the screen.
+// Only a window manager minimises; without one there is nothing to test.
+void minimiseAndRestore(XWindow editor)
+{
+    if (!windowManagerRunning()) GTEST_SKIP() << "no window manager (test.sh runs this under one)";
+    minimiseWindow(editor);
+    ASSERT_TRUE(waitUntil([&] { return !isViewable(editor); }, kPatience)) << "never minimised";
+    mapWindow(editor);
+    ASSERT_TRUE(waitUntil([&] { return isViewable(editor); }, kPatience)) << "never restored";
+}
+
+// All but a strip about 200 pixels wide goes past the right edge of the
+// screen, then the window comes back (a window manager may put its frame,
+// not the window, where it is asked to, so "back" is wholly on the screen).
 void moveOffScreenAndBack(XWindow editor)
 {
     int x = 0, y = 0;
     ASSERT_TRUE(windowOrigin(editor, x, y));
+    ASSERT_LE(x + 768, screenWidth() - 200) << "no room to move the window";
     moveWindow(editor, screenWidth() - 200, y);
     int nowX = 0, nowY = 0;
-    ASSERT_TRUE(waitUntil([&] { return windowOrigin(editor, nowX, nowY) && nowX != x; }, kPatience))
-        << "the window never moved";
+    ASSERT_TRUE(waitUntil(
+        [&] { return windowOrigin(editor, nowX, nowY) && nowX + 768 > screenWidth(); }, kPatience))
+        << "the window never moved off the screen";
     moveWindow(editor, x, y);
-    ASSERT_TRUE(waitUntil([&] { return windowOrigin(editor, nowX, nowY) && nowX == x; }, kPatience))
+    ASSERT_TRUE(waitUntil(
+        [&] { return windowOrigin(editor, nowX, nowY) && nowX + 768 <= screenWidth(); }, kPatience))
         << "the window never came back";
 }
 
@@ -63,10 +78,16 @@ struct Disturbance {
     void (*disturb)(XWindow editor);
 };
 
+void PrintTo(const Disturbance& disturbance, std::ostream* out)
+{
+    *out << disturbance.name;
+}
+
 const Disturbance kDisturbances[] = {
     {"AnotherWindowOverAllOfIt", coverAll},
     {"AnotherWindowOverPartOfIt", coverPart},
     {"UnmappedAndMappedAgain", unmapAndMapAgain},
+    {"MinimisedAndRestored", minimiseAndRestore},
     {"MovedPartlyOffTheScreenAndBack", moveOffScreenAndBack},
 };
 

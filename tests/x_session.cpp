@@ -267,6 +267,19 @@ std::string windowProperty(Window window, const char* name, Atom type)
     return bytes;
 }
 
+bool windowManagerRunning()
+{
+    Display* display = testDisplay();
+    return !windowProperty(DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+                .empty();
+}
+
+void minimiseWindow(Window window)
+{
+    XIconifyWindow(testDisplay(), window, DefaultScreen(testDisplay()));
+    XSync(testDisplay(), False);
+}
+
 std::string windowTitle(Window window)
 {
     Display* display = testDisplay();

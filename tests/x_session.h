@@ -57,7 +57,13 @@ bool isViewable(XWindow window);
 XWindow mapCover(int x, int y, int width, int height, Rgb colour);
 void destroyWindow(XWindow window);
 
-// What a user, or a window manager, does to the editor's window.
+// True when a window manager runs on the display (it names its check window
+// on the root, as window managers of the freedesktop.org conventions do).
+bool windowManagerRunning();
+
+// What a user, or a window manager, does to the editor's window. Minimising
+// asks the window manager to; mapping the window restores it.
+void minimiseWindow(XWindow window);
 void unmapWindow(XWindow window);
 void mapWindow(XWindow window);
 void moveWindow(XWindow window, int x, int y);

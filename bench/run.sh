@@ -22,7 +22,8 @@ start_xvfb "$scratch" 1024x768x24
 
 # Tiled on a 16 x 14 map of the same cells as the sample level, drawn from
 # the editor's level art (types 5 and 6, the floor with a card, as floor).
-# It keeps its settings in a home of its own, so every run starts alike.
+# It keeps its settings in a home of its own, so every run starts alike, and
+# looks for no news or updates (there is no network to ask).
 write_tiled_map() {
     {
         echo '<?xml version="1.0" encoding="UTF-8"?>'
@@ -45,7 +46,10 @@ write_tiled_map() {
 programs=(editor tick canvas bare)
 if command -v tiled >/dev/null; then
     write_tiled_map
-    mkdir -p "$scratch/tiled-home"
+    mkdir -p "$scratch/tiled-home/.config/mapeditor.org" "$scratch/tiled-home/runtime"
+    chmod 700 "$scratch/tiled-home/runtime"
+    printf '[Install]\nCheckForUpdates=false\nDisplayNews=false\n' \
+        >"$scratch/tiled-home/.config/mapeditor.org/tiled.conf"
     programs+=(tiled)
 fi
 
@@ -62,7 +66,8 @@ for round in $(seq "$rounds"); do
                 "$probe" editor build-bench/gorvane-editor "$scratch/level.lvl" ;;
             tiled)
                 HOME="$scratch/tiled-home" XDG_CONFIG_HOME="$scratch/tiled-home/.config" \
-                    "$probe" tiled "$(command -v tiled)" "$scratch/level.tmx" 2>/dev/null ;;
+                    XDG_RUNTIME_DIR="$scratch/tiled-home/runtime" \
+                    "$probe" tiled "$(command -v tiled)" "$scratch/level.tmx" ;;
             *) "$probe" "$kind" "build-bench/bench/$kind" ;;
         esac >>"$results"
         echo "round $round/$rounds: $(tail -n1 "$results")" >&2

@@ -10,7 +10,8 @@ jobs=$(nproc)
 tools/install_packages.sh cmake make g++ pkg-config \
     liballegro5-dev liballegro-image5-dev liballegro-dialog5-dev \
     googletest libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev \
-    xvfb xdotool xauth x11-utils openbox xcompmgr util-linux clang libclang-rt-14-dev || exit 1
+    xvfb xdotool xauth x11-utils openbox xcompmgr util-linux clang libclang-rt-14-dev \
+    dosfstools fusefat || exit 1
 
 failed=()
 note_failure() { failed+=("$1"); echo "*** FAILED: $1" >&2; }
@@ -60,8 +61,11 @@ if command -v clang++ >/dev/null; then
             -DGORVANE_BUILD_TESTS=OFF -DGORVANE_BUILD_BENCH=OFF -DGORVANE_BUILD_FUZZ=ON \
             -DGORVANE_WERROR=ON >/dev/null &&
         cmake --build build-fuzz --target level_reader_fuzz -j"$jobs" >/dev/null; then
-        mkdir -p "$scratch/corpus"
+        # An input that breaks the reader is kept in build-fuzz/artifacts/,
+        # which the log names; never in the source tree.
+        mkdir -p "$scratch/corpus" build-fuzz/artifacts
         build-fuzz/fuzz/level_reader_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
+            -artifact_prefix=build-fuzz/artifacts/ \
             -print_final_stats=1 "$scratch/corpus" fuzz/corpus 2>"$scratch/fuzz.log" ||
             { cat "$scratch/fuzz.log" >&2; note_failure "level reader fuzzing"; }
         grep -E '^(stat::number_of_executed_units|Done)' "$scratch/fuzz.log"

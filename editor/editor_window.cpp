@@ -5,10 +5,13 @@
 #include <allegro5/allegro_primitives.h>
 
 #include <cstdlib>
+#include <mutex>
 
 #include "editor/error_message.h"
+#include "editor/final_save.h"
 #include "editor/frame_rules.h"
 #include "editor/level_view.h"
+#include "editor/outside_quit.h"
 #include "editor/pending_input.h"
 
 static_assert(event_code::keyDown == ALLEGRO_EVENT_KEY_DOWN);
@@ -116,11 +119,20 @@ void runEventLoop(EditorState& state, LevelGrid& grid)
         const bool isKey =
             event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP;
         recordEvent(pendingInput, static_cast<int>(event.type), isKey ? event.keyboard.keycode : 0);
+        // A quit from outside ends the loop as Escape's release does; the
+        // frame ticks wake the loop to see it.
+        if (outsideQuitRequested()) pendingInput.quitRequested = true;
         // Checked after every event, so a frame held back by a busy queue
         // runs as soon as the queue drains, the quitting event included.
         if (takeDueFrame(pendingInput, al_is_event_queue_empty(queue))) {
-            // Draws only a picture that changed or that the window lost.
-            if (runFrameRules(pendingInput, state, grid, shownPicture)) drawFrame(grid, state);
+            // The keys change the grid under the lock; the picture is drawn
+            // only if it changed or the window lost it.
+            bool draws = false;
+            {
+                const std::lock_guard<std::mutex> hold(gridChangeLock());
+                draws = runFrameRules(pendingInput, state, grid, shownPicture);
+            }
+            if (draws) drawFrame(grid, state);
         }
     }
 }

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "editor/outside_quit.h"
+
 namespace {
 
 using ShowNativeMessageBox = int (*)(ALLEGRO_DISPLAY*, const char*, const char*, const char*,
@@ -25,6 +27,9 @@ ShowNativeMessageBox loadMessageBox()
 
 void showErrorMessage(const std::string& text)
 {
+    // A message is only ever shown as the editor ends: nothing is left for
+    // it to save, so a quit request need not wait for the answer.
+    endAtOnceOnOutsideQuit();
     static const ShowNativeMessageBox showMessageBox = loadMessageBox();
     if (showMessageBox == nullptr) {
         // Without the add-on the terminal is the only place left to say it.

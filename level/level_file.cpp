@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <sstream>
 
 #include "level/cell_character.h"
 #include "level/file_replace.h"
@@ -13,37 +14,96 @@ namespace {
 
 constexpr int kCellCount = kGridColumns * kGridRows;
 constexpr unsigned char kByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
+constexpr std::size_t kCompareChunk = 4096;
 
 // Writes 14 lines of 16 values; a null grid means the blank level.
-void writeCells(const LevelGrid* grid)
+void writeCells(std::ostream& out, const LevelGrid* grid, const char* lineEnd)
 {
     for (int row = 0; row < kGridRows; ++row) {
         for (int column = 0; column < kGridColumns; ++column) {
-            levelStream.put(characterOfType(grid ? cellAt(*grid, column, row).type : 0));
+            out.put(characterOfType(grid ? cellAt(*grid, column, row).type : 0));
             if (column == kGridColumns - 1) {
-                levelStream << std::endl;
+                out << lineEnd << std::flush;
             } else {
-                levelStream.put(',');
+                out.put(',');
             }
         }
     }
 }
 
+// Writes the grid into the file a replacement prepared, then finishes it.
+bool writeReplacement(FileReplacement& replacement, const LevelGrid* grid)
+{
+    levelStream.open(replacement.streamPath, std::ios::out | std::ios::trunc);
+    if (levelStream.is_open()) writeCells(levelStream, grid, "\n");
+    levelStream.close();
+    const bool stored = finishFileReplacement(replacement, !levelStream.fail());
+    if (!stored) levelStream.setstate(std::ios::failbit);
+    return stored;
+}
+
+// True if the stream holds exactly `expected`, read in chunks so that a
+// large file opened by mistake is never held in memory.
+bool holdsExactly(std::istream& in, const std::string& expected)
+{
+    char chunk[kCompareChunk];
+    std::size_t offset = 0;
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        const auto count = static_cast<std::size_t>(in.gcount());
+        if (offset + count > expected.size() ||
+            expected.compare(offset, count, chunk, count) != 0) {
+            return false;
+        }
+        offset += count;
+    }
+    return !in.bad() && offset == expected.size();
+}
+
+// Copies the file's present contents, byte for byte, to NAME~.
+bool keepEarlierContents(const std::string& targetPath, std::istream& current,
+                         std::string& copyPath)
+{
+    copyPath = folderOf(targetPath) + "/" + earlierContentsName(fileNameOf(targetPath));
+    FileReplacement copy;
+    if (!beginFileReplacement(copyPath, copy, ReplacedFile::ownCopy, targetPath)) return false;
+    current.clear();
+    current.seekg(0);
+    levelStream.open(copy.streamPath, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (levelStream.is_open()) levelStream << current.rdbuf();
+    levelStream.close();
+    return finishFileReplacement(copy, !levelStream.fail());
+}
+
+// Before a level is replaced: anything there but what the save expects is
+// someone's work, kept as NAME~ first. False if it had to be kept and
+// couldn't be, in which case the level must not be replaced.
+bool keepUnexpectedContents(const FileReplacement& replacement, LevelSave& save)
+{
+    if (!replacement.targetExisted) return true;
+    struct stat status;
+    if (stat(replacement.targetPath.c_str(), &status) != 0) return errno == ENOENT;
+    if (!S_ISREG(status.st_mode) || status.st_size == 0) return true;  // nothing to lose
+    std::ifstream current(replacement.targetPath, std::ios::in | std::ios::binary);
+    if (!current.is_open()) return false;  // what is there can't be seen, so can't be kept
+    if (save.expected.exists && holdsExactly(current, save.expected.contents)) return true;
+    return keepEarlierContents(replacement.targetPath, current, save.keptCopyPath);
+}
+
 // Every save goes through a replacement so that a failure part-way never
 // leaves a damaged level where the old one was.
-bool writeLevelFile(const std::string& path, const LevelGrid* grid)
+bool writeLevelFile(const std::string& path, const LevelGrid* grid, LevelSave* save)
 {
     FileReplacement replacement;
     if (!beginFileReplacement(path, replacement)) {
         levelStream.setstate(std::ios::failbit);
         return false;
     }
-    levelStream.open(replacement.streamPath, std::ios::out | std::ios::trunc);
-    if (levelStream.is_open()) writeCells(grid);
-    levelStream.close();
-    const bool stored = finishFileReplacement(replacement, !levelStream.fail());
-    if (!stored) levelStream.setstate(std::ios::failbit);
-    return stored;
+    if (save != nullptr && !keepUnexpectedContents(replacement, *save)) {
+        finishFileReplacement(replacement, false);
+        levelStream.setstate(std::ios::failbit);
+        return false;
+    }
+    return writeReplacement(replacement, grid);
 }
 
 // Takes one byte of the file: a value byte fills the next cell, anything
@@ -74,14 +134,30 @@ void takeLeadingBytes(int& cellIndex, LevelGrid& grid)
 
 }  // namespace
 
-bool writeBlankLevel(const std::string& path)
+std::string levelText(const LevelGrid* grid)
 {
-    return writeLevelFile(path, nullptr);
+    std::ostringstream text;
+    writeCells(text, grid, kTextLineEnd);
+    return text.str();
 }
 
-bool writeLevel(const std::string& path, const LevelGrid& grid)
+bool writeBlankLevel(const std::string& path, LevelSave* save)
 {
-    return writeLevelFile(path, &grid);
+    return writeLevelFile(path, nullptr, save);
+}
+
+bool writeLevel(const std::string& path, const LevelGrid& grid, LevelSave* save)
+{
+    return writeLevelFile(path, &grid, save);
+}
+
+NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid)
+{
+    FileReplacement replacement;
+    const bool written = beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
+                         writeReplacement(replacement, &grid);
+    if (written) return NewFileResult::written;
+    return replacement.nameTaken ? NewFileResult::nameTaken : NewFileResult::failed;
 }
 
 LevelReadResult readLevel(const std::string& path, LevelGrid& grid)
@@ -95,7 +171,8 @@ LevelReadResult readLevel(const std::string& path, LevelGrid& grid)
         levelStream.setstate(std::ios::failbit);  // as the failed open would
         return missing ? LevelReadResult::missing : LevelReadResult::unreadable;
     }
-    levelStream.open(path, std::ios::in);
+    // Binary, so that no byte ends the file early on any system.
+    levelStream.open(path, std::ios::in | std::ios::binary);
     if (!levelStream.is_open()) return LevelReadResult::unreadable;
     int cellIndex = 0;
     takeLeadingBytes(cellIndex, grid);

@@ -19,11 +19,36 @@ enum class LevelReadResult {
     unreadable,  // something is there but it can't be read (a folder, no permission)
 };
 
+// What a save expects to find where it writes: the editor's own form of the
+// level it read or wrote there, or no file at all. Anything else (a file in
+// another form, or one changed by someone else since) is kept as NAME~
+// before the save replaces it.
+struct ExpectedFile {
+    bool exists = false;
+    std::string contents;
+};
+
+// The bytes a save writes for the grid; a null grid means the blank level.
+std::string levelText(const LevelGrid* grid);
+
+// A save that looks before it replaces. Without one, whatever is at the
+// path is replaced.
+struct LevelSave {
+    ExpectedFile expected;
+    std::string keptCopyPath;  // set when the earlier contents were kept
+};
+
 // Writes an all-zero level to the path. Returns false if it wasn't stored.
-bool writeBlankLevel(const std::string& path);
+bool writeBlankLevel(const std::string& path, LevelSave* save = nullptr);
 
 // Sets the type of every cell from the file; touches no other field.
 LevelReadResult readLevel(const std::string& path, LevelGrid& grid);
 
 // Writes the type of every cell. Returns false if it wasn't stored.
-bool writeLevel(const std::string& path, const LevelGrid& grid);
+bool writeLevel(const std::string& path, const LevelGrid& grid, LevelSave* save = nullptr);
+
+enum class NewFileResult { written, nameTaken, failed };
+
+// Writes the grid to a file that must not exist yet and that only the user
+// may read, as safely as a save: for recovery copies.
+NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid);

@@ -87,6 +87,8 @@ TEST_F(Editor, WithoutADisplayItEndsWith255AfterWritingTheBlankLevel)
     run = startEditorProcess(EDITOR_PATH, work.path, {}, DisplayUse::none);
     EXPECT_EQ(waitForExit(run, kPatience), 255);
     EXPECT_EQ(readFile(work.file("levels/newLevel.lvl")), blankLevel());
+    EXPECT_EQ(readFile(work.file("levels/newLevel.lvl~")), levelWith(1, 1, '2'))
+        << "the level that was there is kept";
 
     writeFile(work.file("given.lvl"), "1,2,3");
     run = startEditorProcess(EDITOR_PATH, work.path, {"given.lvl"}, DisplayUse::none);

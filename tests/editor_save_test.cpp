@@ -1,6 +1,7 @@
 // The save at quit, end to end: where the level can't be written the editor
-// says so, ends with status 1 and leaves the old file whole; links, odd names
-// and folders that appear late are saved to as a user expects.
+// says so, ends with status 1, leaves the old file whole and keeps the work
+// in a recovery copy; links, odd names and folders that appear late are
+// saved to as a user expects.
 #include "editor_session.h"
 #include "tiny_disk.h"
 
@@ -17,24 +18,38 @@ TEST_F(Editor, AFullDiskKeepsTheOldLevelAndEndsWithStatus1)
     EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
     EXPECT_EQ(waitForExit(run, kPatience), 1);
     EXPECT_EQ(readFile(disk.path + "/level.lvl"), levelWith(4, 4, '4'));
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u) << "the work is kept elsewhere";
+    EXPECT_EQ(readFile(copies[0]), withFirstCellRaised(levelWith(4, 4, '4')));
 }
 
 // As root a file's mode doesn't bar writing, so the editor runs as nobody.
-TEST_F(Editor, AReadOnlyLevelIsNeverReplaced)
+// The save fails, and the work is kept in a recovery copy that the message
+// box and standard error name.
+TEST_F(Editor, AReadOnlyLevelIsNeverReplacedAndTheWorkIsKept)
 {
     chmod(work.file("levels").c_str(), 0777);  // the folder would take a new file
     writeFile(work.file("levels/locked.lvl"), levelWith(9, 9, '2'));
     chmod(work.file("levels/locked.lvl").c_str(), 0444);
-    start({"levels/locked.lvl"}, true);
+    start({"levels/locked.lvl"}, true, work.file("errors.log"));
     waitForFirstFrame();
     editFirstCell();
     tapKey("Escape");
     EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
     EXPECT_EQ(waitForExit(run, kPatience), 1);
     EXPECT_EQ(readFile(work.file("levels/locked.lvl")), levelWith(9, 9, '2'));
-    struct stat status;
-    ASSERT_EQ(stat(work.file("levels/locked.lvl").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0444u);
+    EXPECT_EQ(modeOf(work.file("levels/locked.lvl")), 0444u);
+
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readFile(copies[0]), withFirstCellRaised(levelWith(9, 9, '2')));
+    EXPECT_EQ(modeOf(copies[0]), 0600u);
+    EXPECT_EQ(copies[0].rfind(work.file("state/gorvane-editor/locked."), 0), 0u) << copies[0];
+    const std::string message =
+        "Failed to save level file \"levels/locked.lvl\"! The level was "
+        "kept in \"" +
+        copies[0] + "\".\n";
+    EXPECT_EQ(readFile(work.file("errors.log")), message);
 }
 
 TEST_F(Editor, ASymbolicLinkSurvivesASave)

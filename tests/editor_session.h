@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -59,6 +60,11 @@ protected:
         std::filesystem::copy(SPRITES_PATH, work.file("sprites"),
                               std::filesystem::copy_options::recursive);
         mkdir(work.file("levels").c_str(), 0755);
+        // Recovery copies go to a state folder of the test's own, which the
+        // unprivileged user may write too.
+        mkdir(work.file("state").c_str(), 0777);
+        chmod(work.file("state").c_str(), 0777);
+        setenv("XDG_STATE_HOME", work.file("state").c_str(), 1);
     }
 
     void TearDown() override
@@ -66,10 +72,22 @@ protected:
         if (run.pid > 0 && isRunning(run)) waitForExit(run, 0);  // kills it
     }
 
-    void start(const std::vector<std::string>& arguments, bool asUnprivileged = false)
+    // With `errorLog`, what the editor writes to standard error goes there.
+    void start(const std::vector<std::string>& arguments, bool asUnprivileged = false,
+               const std::string& errorLog = "")
     {
         run = startEditorProcess(EDITOR_PATH, work.path, arguments, DisplayUse::inherited,
-                                 asUnprivileged);
+                                 asUnprivileged, errorLog);
+    }
+
+    // The recovery copies the editor left in its state folder.
+    std::vector<std::string> recoveryCopies()
+    {
+        std::vector<std::string> copies;
+        for (const std::string& name : folderEntries(work.file("state/gorvane-editor"))) {
+            copies.push_back(work.file("state/gorvane-editor/" + name));
+        }
+        return copies;
     }
 
     // Waits for the window and its first frame (the white cursor on (0, 2))

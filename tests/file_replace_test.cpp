@@ -5,57 +5,16 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
 #include <set>
 #include <string>
 
+#include "fat_disk.h"
 #include "level/level_file.h"
 #include "temp_folder.h"
 #include "test_levels.h"
-
-namespace {
-
-constexpr uid_t kNobody = 65534;
-
-std::set<std::string> folderEntries(const std::string& path)
-{
-    std::set<std::string> names;
-    DIR* directory = opendir(path.c_str());
-    while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.insert(name);
-    }
-    closedir(directory);
-    return names;
-}
-
-mode_t modeOf(const std::string& path)
-{
-    struct stat status;
-    stat(path.c_str(), &status);
-    return status.st_mode & 07777;
-}
-
-// Runs `save` in a child process without root's right to write any file, so
-// file and folder modes bar writing as they do for a user. Returns what the
-// save returned.
-bool saveAsUnprivileged(const std::function<bool()>& save)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
-        _exit(save() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "child status " << status;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-}  // namespace
+#include "unprivileged.h"
 
 TEST(FileReplace, ASymbolicLinkStaysAndItsTargetIsReplaced)
 {
@@ -136,7 +95,7 @@ TEST(FileReplace, AReadOnlyLevelIsNeverReplaced)
     writeFile(path, levelOfType(1));
     chmod(path.c_str(), 0444);
 
-    EXPECT_FALSE(saveAsUnprivileged([&] { return writeLevel(path, gridOfType(2)); }));
+    EXPECT_FALSE(runAsUnprivileged([&] { return writeLevel(path, gridOfType(2)); }));
     EXPECT_EQ(readFile(path), levelOfType(1));
     EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"});
 }
@@ -149,10 +108,10 @@ TEST(FileReplace, AReadOnlyFolderStillTakesAWritableLevelInPlace)
     chmod(path.c_str(), 0666);
     chmod(folder.path.c_str(), 0555);  // no new file can be made in it
 
-    EXPECT_TRUE(saveAsUnprivileged([&] { return writeLevel(path, gridOfType(5)); }));
+    EXPECT_TRUE(runAsUnprivileged([&] { return writeLevel(path, gridOfType(5)); }));
     EXPECT_EQ(readFile(path), levelOfType(5));
     EXPECT_FALSE(
-        saveAsUnprivileged([&] { return writeLevel(folder.file("new.lvl"), gridOfType(5)); }));
+        runAsUnprivileged([&] { return writeLevel(folder.file("new.lvl"), gridOfType(5)); }));
     EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"});
 }
 
@@ -178,4 +137,69 @@ TEST(FileReplace, AHardLinkKeepsTheOldLevel)
     ASSERT_TRUE(writeLevel(folder.file("level.lvl"), gridOfType(2)));
     EXPECT_EQ(readFile(folder.file("level.lvl")), levelOfType(2));
     EXPECT_EQ(readFile(folder.file("copy.lvl")), levelOfType(1));
+}
+
+// The longest name a folder takes, and a path as long as the system allows,
+// save like any other; a killed save's leftover of a long name is found.
+TEST(FileReplace, EveryLegalNameSaves)
+{
+    TempFolder folder;
+    for (const std::size_t length : {std::size_t{243}, std::size_t{255}}) {
+        const std::string name(length, 'n');
+        const std::string leftover = temporaryFilePrefix(name) + "a1b2c3";
+        writeFile(folder.file(leftover), "left by a killed save");
+        ASSERT_TRUE(writeLevel(folder.file(name), gridOfType(length % 7)));
+        EXPECT_EQ(readFile(folder.file(name)), levelOfType(length % 7));
+        EXPECT_FALSE(fileExists(folder.file(leftover))) << length;
+    }
+
+    const std::string path = makeDeepPath(folder.path, 4095);
+    ASSERT_EQ(path.size(), 4095u);
+    ASSERT_TRUE(writeLevel(path, gridOfType(2)));
+    ASSERT_TRUE(writeLevel(path, gridOfType(3))) << "and replaced again";
+    LevelGrid reread{};
+    ASSERT_EQ(readLevel(path, reread), LevelReadResult::read);
+    EXPECT_EQ(reread.tiles[9][9].type, 3);
+}
+
+// A FAT disk keeps no permission bits and no owner: chmod and chown fail
+// there, and the level saves all the same.
+TEST(FileReplace, AFileSystemWithoutPermissionsStillSaves)
+{
+    TempFolder folder;
+    FatDisk disk(folder.file("fat"), folder.file("fat.img"));
+    if (!disk.mounted) GTEST_SKIP() << "SKIPPED: a FAT disk could not be mounted through FUSE";
+    const std::string path = disk.path + "/level.lvl";
+    ASSERT_TRUE(writeLevel(path, gridOfType(1))) << "a new level";
+    ASSERT_TRUE(writeLevel(path, gridOfType(6))) << "an existing one";
+    EXPECT_EQ(readFile(path), levelOfType(6));
+    EXPECT_EQ(folderEntries(disk.path), std::set<std::string>{"level.lvl"});
+}
+
+// Files the editor names itself are never written through a link planted
+// there: a NAME~ copy replaces the link, a recovery copy won't take the name.
+TEST(FileReplace, OwnFilesNeverFollowAPlantedLink)
+{
+    TempFolder folder;
+    writeFile(folder.file("victim"), "not the editor's");
+    writeFile(folder.file("level.lvl"), "model");
+    chmod(folder.file("level.lvl").c_str(), 0604);
+    ASSERT_EQ(symlink("victim", folder.file("level.lvl~").c_str()), 0);
+    ASSERT_EQ(symlink("victim", folder.file("taken.lvl").c_str()), 0);
+
+    FileReplacement copy;
+    ASSERT_TRUE(beginFileReplacement(folder.file("level.lvl~"), copy, ReplacedFile::ownCopy,
+                                     folder.file("level.lvl")));
+    writeFile(copy.streamPath, "the copy");
+    ASSERT_TRUE(finishFileReplacement(copy, true));
+    EXPECT_EQ(readFile(folder.file("level.lvl~")), "the copy");
+    EXPECT_EQ(modeOf(folder.file("level.lvl~")), 0604u) << "the mode of the file copied";
+
+    EXPECT_EQ(writeLevelAsNewFile(folder.file("taken.lvl"), gridOfType(1)),
+              NewFileResult::nameTaken);
+    EXPECT_EQ(readFile(folder.file("victim")), "not the editor's");
+    ASSERT_EQ(writeLevelAsNewFile(folder.file("new.lvl"), gridOfType(1)), NewFileResult::written);
+    EXPECT_EQ(modeOf(folder.file("new.lvl")), 0600u) << "for the user's eyes only";
+    EXPECT_EQ(writeLevelAsNewFile(folder.file("new.lvl"), gridOfType(2)), NewFileResult::nameTaken);
+    EXPECT_EQ(readFile(folder.file("new.lvl")), levelOfType(1));
 }

@@ -1,6 +1,9 @@
 // A fresh folder on the real file system for one test, removed afterwards.
 #pragma once
 
+#include <sys/types.h>
+
+#include <set>
 #include <string>
 
 struct TempFolder {
@@ -15,3 +18,13 @@ struct TempFolder {
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& contents);
 bool fileExists(const std::string& path);
+
+// Makes folders of 200-byte names below `base` and returns the path of a
+// file in the deepest, `length` bytes long in all: the longest paths.
+std::string makeDeepPath(const std::string& base, std::size_t length);
+
+// The names in a folder, without "." and "..".
+std::set<std::string> folderEntries(const std::string& path);
+
+// The permission bits of a file, links followed.
+mode_t modeOf(const std::string& path);

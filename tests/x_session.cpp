@@ -83,10 +83,16 @@ int ignoreXError(Display*, XErrorEvent*)
 
 Display* testDisplay()
 {
-    static Display* display = [] {
+    static Display* display = nullptr;
+    static std::string openedName;
+    const char* name = std::getenv("DISPLAY");
+    if (display == nullptr || openedName != (name ? name : "")) {
+        // A server a test started and stopped itself is gone: its connection
+        // is dropped without a word to it.
         XSetErrorHandler(ignoreXError);
-        return XOpenDisplay(nullptr);
-    }();
+        display = XOpenDisplay(nullptr);
+        openedName = name ? name : "";
+    }
     return display;
 }
 
@@ -245,6 +251,13 @@ void requestWindowClose(Window window)
     XFlush(display);
 }
 
+void killClientOf(Window window)
+{
+    Display* display = testDisplay();
+    XKillClient(display, window);
+    XSync(display, False);
+}
+
 // One property of a window as bytes; empty if it has none.
 std::string windowProperty(Window window, const char* name, Atom type)
 {
@@ -382,7 +395,7 @@ void tapKey(const std::string& keyName)
 
 EditorRun startEditorProcess(const std::string& editorPath, const std::string& workingFolder,
                              const std::vector<std::string>& arguments, DisplayUse display,
-                             bool asUnprivileged)
+                             bool asUnprivileged, const std::string& errorLog)
 {
     std::vector<std::string> command;
     if (asUnprivileged && geteuid() == 0) {
@@ -400,6 +413,10 @@ EditorRun startEditorProcess(const std::string& editorPath, const std::string& w
         if (display == DisplayUse::none) unsetenv("DISPLAY");
         const int nothing = open("/dev/null", O_RDONLY);
         dup2(nothing, STDIN_FILENO);
+        if (!errorLog.empty()) {
+            const int log = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(log, STDERR_FILENO);
+        }
         std::vector<char*> argv;
         for (std::string& part : command) argv.push_back(part.data());
         argv.push_back(nullptr);
@@ -425,10 +442,10 @@ int waitForExit(EditorRun& run, double seconds)
     return -1;
 }
 
-bool answerMessageBox(const EditorRun& run, double seconds)
+XWindow waitForMessageBox(const EditorRun& run, double seconds)
 {
     Window box = 0;
-    const bool shown = waitUntil(
+    waitUntil(
         [&] {
             for (Window window : windowsOfProcess(run.pid)) {
                 if (isDialog(window)) box = window;
@@ -436,7 +453,13 @@ bool answerMessageBox(const EditorRun& run, double seconds)
             return box != 0;
         },
         seconds);
-    if (!shown) return false;
+    return box;
+}
+
+bool answerMessageBox(const EditorRun& run, double seconds)
+{
+    const Window box = waitForMessageBox(run, seconds);
+    if (box == 0) return false;
     // The box takes keys once it is mapped and focused; Return activates its
     // one button. Repeated until it goes away, as a user would.
     return waitUntil(

@@ -26,7 +26,8 @@ struct Rgb {
 
 std::ostream& operator<<(std::ostream& out, const Rgb& colour);
 
-// The display named by $DISPLAY, opened once; null without one.
+// The display named by $DISPLAY, opened once (again if $DISPLAY changes);
+// null without one.
 _XDisplay* testDisplay();
 
 struct WindowImage {
@@ -81,6 +82,9 @@ int drawingsSince(DrawingWatch& watch);
 // Asks the window to close, as a window manager's close button does.
 void requestWindowClose(XWindow window);
 
+// Closes the connection of the window's client, as xkill does.
+void killClientOf(XWindow window);
+
 // Top-level windows whose _NET_WM_PID is `pid` (the editor's window, or a
 // message box it shows).
 std::vector<XWindow> windowsOfProcess(pid_t pid);
@@ -101,11 +105,12 @@ struct EditorRun {
 enum class DisplayUse { inherited, none };
 
 // Starts the editor in `workingFolder` with the given arguments; with
-// `asUnprivileged` as root, it runs as the user nobody.
+// `asUnprivileged` as root, it runs as the user nobody. Its standard error
+// goes to `errorLog` where one is named.
 EditorRun startEditorProcess(const std::string& editorPath, const std::string& workingFolder,
                              const std::vector<std::string>& arguments,
                              DisplayUse display = DisplayUse::inherited,
-                             bool asUnprivileged = false);
+                             bool asUnprivileged = false, const std::string& errorLog = "");
 
 // True while the process has not exited.
 bool isRunning(EditorRun& run);
@@ -119,6 +124,10 @@ std::string windowTitle(XWindow window);
 
 // True for a dialog window, such as a message box.
 bool isDialog(XWindow window);
+
+// The message box the process shows, once it is there; 0 if none appeared
+// in time. Its text is drawn by the toolkit and can't be read back here.
+XWindow waitForMessageBox(const EditorRun& run, double seconds);
 
 // Answers the message box the process shows (with Return on its default
 // button). Returns false if none appeared in time.

@@ -1,0 +1,44 @@
+// The save that ends an editing session. It is made once, by whichever comes
+// first: the editor quitting, or the editor losing its display, which is
+// noticed on another thread. If the level can't be saved where it belongs,
+// the work goes to a recovery copy.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "level/level_file.h"
+#include "level/level_grid.h"
+
+constexpr int kStatusSaved = 0;
+constexpr int kStatusNotSaved = 1;
+constexpr int kStatusNotStarted = -1;  // the editor could not start: nothing saved
+
+struct FinalSave {
+    int status = kStatusSaved;
+    std::string failureMessage;  // what the user must be told, empty when the level was saved
+};
+
+// What the session saves, and where; set once the editor has started. Before
+// that there is no work to save.
+void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFile& expected);
+
+// Says on standard error where a save kept the file's earlier contents, if
+// it did.
+void tellOfKeptCopy(const std::string& levelPath, const LevelSave& save);
+
+// Held while keys change the grid, so that a save made from another thread
+// never sees a change half-made.
+std::mutex& gridChangeLock();
+
+// Saves the level, once: a later call, from any thread, waits for the first
+// one and returns its outcome. What went wrong, and any earlier contents
+// kept beside the level, are also written to standard error, the one place
+// left to say it when the display is gone.
+FinalSave saveLevelOnce();
+
+// For when the editor can't go on: saves, then ends the process at once,
+// without the library's shutdown (which would wait for a display that is
+// gone), with the status of the save; before the editor has started, ends
+// it with kStatusNotStarted and saves nothing.
+[[noreturn]] void saveLevelAndExitNow();

@@ -8,7 +8,7 @@
 
 namespace {
 
-const Rgb kCoverColour{20, 180, 90};  // nowhere in the editor's picture
+const Rgb kCoverColour{20, 180, 90};
 
 using Clock = std::chrono::steady_clock;
 
@@ -18,6 +18,8 @@ void coverAndUncover(XWindow editor, int left, int top, int width, int height)
 {
     int x = 0, y = 0;
     ASSERT_TRUE(windowOrigin(editor, x, y));
+    ASSERT_NE(captureScreen(x + left, y + top, 1, 1).at(0, 0), kCoverColour)
+        << "the editor shows the other window's colour there already";
     const XWindow cover = mapCover(x + left, y + top, width, height, kCoverColour);
     const bool shown = waitUntil(
         [&] { return captureScreen(x + left, y + top, 1, 1).at(0, 0) == kCoverColour; }, kPatience);
@@ -124,6 +126,7 @@ TEST_P(Disturbed, TheWindowGetsItsPictureBack)
     editFirstCell();
     const WindowImage before = captureWindow(window);
     GetParam().disturb(window);
+    if (HasFatalFailure() || IsSkipped()) return;
     WindowImage after;
     EXPECT_TRUE(waitUntil(
         [&] {

@@ -11,8 +11,9 @@ jobs=$(nproc)
 
 tools/install_packages.sh cmake make g++ pkg-config \
     liballegro5-dev liballegro-image5-dev liballegro-dialog5-dev \
-    googletest libgtest-dev libbenchmark-dev libx11-dev \
-    xvfb xdotool xauth util-linux clang libclang-rt-14-dev dosfstools fusefat || exit 1
+    googletest libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev \
+    xvfb xdotool xauth x11-utils openbox xcompmgr util-linux clang libclang-rt-14-dev \
+    dosfstools fusefat || exit 1
 
 failed=()
 note_failure() { failed+=("$1"); echo "*** FAILED: $1" >&2; }
@@ -122,8 +123,37 @@ else
     export DISPLAY=$linux_display
 fi
 
+# The editor draws only what changed, so its window must get its picture back
+# whatever happens to it, under a window manager too, and with a compositor:
+# the redraw tests again, each time on an X server of their own.
+redraw_tests='Editor/Disturbed.*:Editor.LeftAlone*'
+under_window_manager() (
+    local with=$1 folder="$scratch/wm-${1// /-}"
+    mkdir -p "$folder"
+    start_xvfb "$folder" || exit 1
+    XDG_CONFIG_HOME="$folder" XDG_CACHE_HOME="$folder" openbox >"$folder/openbox.log" 2>&1 &
+    local manager_pid=$! compositor_pid=
+    trap 'kill $manager_pid $compositor_pid $xvfb_pid 2>/dev/null; wait' EXIT
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    if [ "$with" = "with a compositor" ]; then
+        xcompmgr >"$folder/xcompmgr.log" 2>&1 &
+        compositor_pid=$!
+    fi
+    if build/tests/editor_tests --gtest_filter="$redraw_tests" >"$folder/tests.log" 2>&1; then
+        grep -E '^\[  PASSED' "$folder/tests.log" | sed "s/^/under a window manager, $with: /"
+    else
+        cat "$folder/tests.log"
+        exit 1
+    fi
+)
+
 # The whole suite on the normal build, last, so that its summary ends the run.
 if cmake -S . -B build -DGORVANE_WERROR=ON >/dev/null && cmake --build build -j"$jobs" >/dev/null; then
+    under_window_manager "alone" || note_failure "redraw tests under a window manager"
+    under_window_manager "with a compositor" || note_failure "redraw tests with a compositor"
     [ ${#failed[@]} -gt 0 ] && echo "*** earlier stages failed: ${failed[*]}" >&2
     ctest --test-dir build -j"$jobs" -LE wine --timeout 300 --output-on-failure ||
         note_failure "tests"

@@ -23,5 +23,5 @@ void tearDownNothing() {}
 
 int main()
 {
-    return runBaseline({setUpNothing, clearAndFlip, tearDownNothing});
+    return runBaseline({setUpNothing, clearAndFlip, tearDownNothing}, Redraw::everyFrame);
 }

@@ -30,10 +30,12 @@ int fail(const char* what, Resources& made)
 
 }  // namespace
 
-int runBaseline(const BaselineFrame& frame)
+int runBaseline(const BaselineFrame& frame, Redraw redraw)
 {
     Resources made;
     if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) return fail("start the library", made);
+    if (redraw == Redraw::onChangeOrExpose)
+        al_set_new_display_flags(ALLEGRO_GENERATE_EXPOSE_EVENTS);
     made.display = al_create_display(kWindowWidth, kWindowHeight);
     if (made.display == nullptr) return fail("create the display", made);
     made.timer = al_create_timer(1.0 / 60.0);
@@ -52,21 +54,29 @@ int runBaseline(const BaselineFrame& frame)
 
     PendingInput input{};
     bool switched = false;
+    bool drawnOnce = false;
+    bool switchedAsShown = false;
     while (!input.quitRequested) {
         ALLEGRO_EVENT event;
         al_wait_for_event(made.queue, &event);
         const bool isKey =
             event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP;
         recordEvent(input, static_cast<int>(event.type), isKey ? event.keyboard.keycode : 0);
-        if (takeDueFrame(input, al_is_event_queue_empty(made.queue))) {
-            if (input.rightPending) switched = !switched;
-            input = PendingInput{false, false, false, false, false, false, input.quitRequested};
-            if (switched) {
-                frame.draw(made.display, 128, 64, 0);
-            } else {
-                frame.draw(made.display, 0, 64, 128);
-            }
+        if (!takeDueFrame(input, al_is_event_queue_empty(made.queue))) continue;
+        if (input.rightPending) switched = !switched;
+        const bool draws = redraw == Redraw::everyFrame || !drawnOnce || input.exposePending ||
+                           switched != switchedAsShown;
+        const bool quitting = input.quitRequested;
+        input = PendingInput{};
+        input.quitRequested = quitting;
+        if (!draws) continue;
+        if (switched) {
+            frame.draw(made.display, 128, 64, 0);
+        } else {
+            frame.draw(made.display, 0, 64, 128);
         }
+        drawnOnce = true;
+        switchedAsShown = switched;
     }
     frame.tearDown();
     al_destroy_event_queue(made.queue);

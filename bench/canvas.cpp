@@ -1,37 +1,8 @@
 // Baseline "canvas": each frame clears a 256 x 224 off-screen image, draws it
 // scaled 3x into the window and flips: the floor of the editor's own frame.
-#include <allegro5/allegro.h>
-
-#include "baseline_loop.h"
-
-namespace {
-
-ALLEGRO_BITMAP* canvas;
-
-bool createCanvas()
-{
-    canvas = al_create_bitmap(256, 224);
-    return canvas != nullptr;
-}
-
-void drawCanvasScaled(ALLEGRO_DISPLAY* display, int red, int green, int blue)
-{
-    al_set_target_bitmap(canvas);
-    al_clear_to_color(al_map_rgb(static_cast<unsigned char>(red), static_cast<unsigned char>(green),
-                                 static_cast<unsigned char>(blue)));
-    al_set_target_bitmap(al_get_backbuffer(display));
-    al_draw_scaled_bitmap(canvas, 0, 0, 256, 224, 0, 0, 768, 672, 0);
-    al_flip_display();
-}
-
-void destroyCanvas()
-{
-    al_destroy_bitmap(canvas);
-}
-
-}  // namespace
+#include "canvas_frame.h"
 
 int main()
 {
-    return runBaseline({createCanvas, drawCanvasScaled, destroyCanvas});
+    return runBaseline(kCanvasFrame, Redraw::everyFrame);
 }

@@ -2,7 +2,10 @@
 // in $DISPLAY: start-up to the first visible frame, idle CPU, key-to-screen
 // latency and peak memory. Prints one line:
 //   NAME startup_ms idle_cpu_percent key_median_ms key_p95_ms peak_kb
-// Usage: frame_probe editor|bare|canvas PROGRAM [ARGUMENTS...]
+// Any other program (another editor, for comparison) is only measured idle
+// once its window is up and it has settled, then ended; the figures it can't
+// have are printed as "-".
+// Usage: frame_probe editor|bare|canvas|tick|OTHER PROGRAM [ARGUMENTS...]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -29,6 +33,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kIdleSeconds = 10.0;
+constexpr double kSettleSeconds = 5.0;  // for another program, after its window appears
 constexpr int kKeyPresses = 60;
 constexpr int kProbeX = 25;  // inside the editor cursor's top edge on cell (0, 2)
 constexpr int kProbeY = 100;
@@ -117,21 +122,28 @@ void sendKey(KeySym key, bool down)
     XFlush(display);
 }
 
-long cpuTicks(pid_t pid)
+// Time on a processor so far, in nanoseconds, of all the process's threads
+// (the scheduler's own account, far finer than the 10 ms ticks of
+// /proc/PID/stat, which matters for a program that idles at 0.4 %).
+double cpuNanoseconds(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(all.substr(all.rfind(')') + 2));
-    std::string field;
-    long user = 0, system = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14) user = std::stol(field);
-        if (index == 15) {
-            system = std::stol(field);
-            break;
-        }
+    double total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double onCpu = 0;
+        if (schedstat >> onCpu) total += onCpu;
     }
-    return user + system;
+    return total;
+}
+
+double idleCpuPercent()
+{
+    const double before = cpuNanoseconds(child);
+    const Clock::time_point start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
+    const double seconds = millisecondsSince(start) / 1000.0;
+    return 100.0 * (cpuNanoseconds(child) - before) / 1e9 / seconds;
 }
 
 long peakMemoryKb(pid_t pid)
@@ -152,16 +164,40 @@ double percentile(std::vector<double> values, double fraction)
     return values[index];
 }
 
+// Another program: idle CPU once it has settled, and peak memory; then it is
+// asked to end, and made to if it won't.
+int measureOtherProgram(const std::string& name)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
+    const double idleCpu = idleCpuPercent();
+    const long peakKb = peakMemoryKb(child);
+    kill(child, SIGTERM);
+    int status = 0;
+    const Clock::time_point asked = Clock::now();
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (millisecondsSince(asked) > 5000) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::printf("%s - %.3f - - %ld\n", name.c_str(), idleCpu, peakKb);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: frame_probe editor|bare|canvas PROGRAM [ARGUMENTS...]\n");
+        std::fprintf(stderr,
+                     "usage: frame_probe editor|bare|canvas|tick|OTHER PROGRAM [ARGUMENTS...]\n");
         return 2;
     }
     const std::string name = argv[1];
     const bool editor = name == "editor";
+    const bool driven = editor || name == "bare" || name == "canvas" || name == "tick";
     display = XOpenDisplay(nullptr);
     if (display == nullptr) giveUp("no X display");
     XSetErrorHandler(ignoreXError);
@@ -175,14 +211,12 @@ int main(int argc, char** argv)
         _exit(127);
     }
     Window window = 0;
-    waitFor([&] { return (window = windowOfProcess(child)) != 0; }, 30, "no window");
+    waitFor([&] { return (window = windowOfProcess(child)) != 0; }, 60, "no window");
+    if (!driven) return measureOtherProgram(name);
     waitFor([&] { return probePixel(window) == firstFrame; }, 30, "no first frame");
     const double startupMs = millisecondsSince(start);
 
-    const long ticksBefore = cpuTicks(child);
-    std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
-    const double idleCpuPercent = 100.0 * static_cast<double>(cpuTicks(child) - ticksBefore) /
-                                  static_cast<double>(sysconf(_SC_CLK_TCK)) / kIdleSeconds;
+    const double idleCpu = idleCpuPercent();
 
     XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
@@ -213,7 +247,7 @@ int main(int argc, char** argv)
     sendKey(XK_Escape, false);
     int status = 0;
     waitpid(child, &status, 0);
-    std::printf("%s %.1f %.2f %.2f %.2f %ld\n", name.c_str(), startupMs, idleCpuPercent,
+    std::printf("%s %.1f %.3f %.2f %.2f %ld\n", name.c_str(), startupMs, idleCpu,
                 percentile(latencies, 0.5), percentile(latencies, 0.95), peakKb);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Measures the editor against its two baselines, side by side under an X
-# server of its own: start-up to the first frame, idle CPU, key-to-screen
-# latency and peak memory, alternating the three programs for ROUNDS rounds
-# (5 by default). Prints a table of medians and ratios, then the
+# Measures the editor against its baselines and against Tiled, side by side
+# under an X server of its own: start-up to the first frame, idle CPU,
+# key-to-screen latency and peak memory, alternating the programs for ROUNDS
+# rounds (5 by default). Prints a table of medians and ratios, then the
 # micro-benchmarks. Nothing here is a pass or fail: it is run by hand.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,7 +11,7 @@ rounds=${ROUNDS:-5}
 
 tools/install_packages.sh cmake make g++ pkg-config \
     liballegro5-dev liballegro-image5-dev liballegro-dialog5-dev \
-    libx11-dev libxtst-dev libbenchmark-dev xvfb
+    libx11-dev libxtst-dev libbenchmark-dev xvfb tiled
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DGORVANE_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" >/dev/null
 
@@ -20,46 +20,95 @@ trap 'kill "${xvfb_pid:-}" 2>/dev/null; rm -rf "$scratch"' EXIT
 . tools/xvfb.sh
 start_xvfb "$scratch" 1024x768x24
 
+# Tiled on a 16 x 14 map of the same cells as the sample level, drawn from
+# the editor's level art (types 5 and 6, the floor with a card, as floor).
+# It keeps its settings in a home of its own, so every run starts alike, and
+# looks for no news or updates (there is no network to ask).
+write_tiled_map() {
+    {
+        echo '<?xml version="1.0" encoding="UTF-8"?>'
+        echo '<map version="1.8" orientation="orthogonal" renderorder="right-down" width="16" height="14" tilewidth="16" tileheight="16" infinite="0" nextlayerid="2" nextobjectid="1">'
+        echo ' <tileset firstgid="1" name="level_art" tilewidth="16" tileheight="16" tilecount="5" columns="5">'
+        echo "  <image source=\"$root/sprites/level_art.png\" width=\"80\" height=\"16\"/>"
+        echo ' </tileset>'
+        echo ' <layer id="1" name="level" width="16" height="14">'
+        echo '  <data encoding="csv">'
+        awk -F, -v rows=14 '{
+            line = ""
+            for (i = 1; i <= NF; ++i) line = line ($i > 4 ? 1 : $i + 1) (i < NF || NR < rows ? "," : "")
+            print line
+        }' levels/sample.lvl
+        echo '  </data>'
+        echo ' </layer>'
+        echo '</map>'
+    } >"$scratch/level.tmx"
+}
+programs=(editor tick canvas bare)
+if command -v tiled >/dev/null; then
+    write_tiled_map
+    mkdir -p "$scratch/tiled-home/.config/mapeditor.org" "$scratch/tiled-home/runtime"
+    chmod 700 "$scratch/tiled-home/runtime"
+    printf '[Install]\nCheckForUpdates=false\nDisplayNews=false\n' \
+        >"$scratch/tiled-home/.config/mapeditor.org/tiled.conf"
+    programs+=(tiled)
+fi
+
 probe=build-bench/bench/frame_probe
 results="$scratch/results"
-programs=(editor bare canvas)
+count=${#programs[@]}
 for round in $(seq "$rounds"); do
     # Each round starts with a different program, so none always runs first.
-    for offset in 0 1 2; do
-        kind=${programs[$(((round + offset) % 3))]}
+    for offset in $(seq 0 $((count - 1))); do
+        kind=${programs[$(((round + offset) % count))]}
         case "$kind" in
             editor)
                 cp levels/sample.lvl "$scratch/level.lvl"
                 "$probe" editor build-bench/gorvane-editor "$scratch/level.lvl" ;;
+            tiled)
+                HOME="$scratch/tiled-home" XDG_CONFIG_HOME="$scratch/tiled-home/.config" \
+                    XDG_RUNTIME_DIR="$scratch/tiled-home/runtime" \
+                    "$probe" tiled "$(command -v tiled)" "$scratch/level.tmx" ;;
             *) "$probe" "$kind" "build-bench/bench/$kind" ;;
         esac >>"$results"
         echo "round $round/$rounds: $(tail -n1 "$results")" >&2
     done
 done
 
-# Median of column $2 for program $1.
+# Median of column $2 for program $1, or "-" where it has none.
 median() {
-    awk -v kind="$1" -v column="$2" '$1 == kind { print $column }' "$results" | sort -g |
-        awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    awk -v kind="$1" -v column="$2" '$1 == kind && $column != "-" { print $column }' "$results" |
+        sort -g | awk '{ v[NR] = $1 } END {
+            if (NR == 0) print "-"
+            else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f", a / b }'
+}
+difference() {
+    awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-") print "-"; else printf "%+.2f", a - b }'
+}
 
 period=16.67
 echo
 echo "Medians of $rounds rounds on $(nproc) cores, $(uname -m), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-printf '| %-22s | %9s | %9s | %9s | %12s | %14s |\n' figure editor bare canvas "editor/bare" "editor/canvas"
-printf '|%s|%s|%s|%s|%s|%s|\n' ------------------------ ----------- ----------- ----------- -------------- ----------------
+printf '| %-23s | %8s | %8s | %8s | %8s | %8s | %11s | %13s | %12s |\n' \
+    figure editor tick canvas bare tiled "editor/tick" "editor/canvas" "editor/tiled"
+printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' ------------------------- ---------- ---------- ---------- \
+    ---------- ---------- ------------- --------------- --------------
 line=""
 for figure in "startup ms:2" "idle CPU % of a core:3" "key-to-screen median ms:4" "key-to-screen p95 ms:5" "peak memory KiB:6"; do
     label=${figure%:*}
     column=${figure##*:}
     e=$(median editor "$column")
-    b=$(median bare "$column")
+    t=$(median tick "$column")
     c=$(median canvas "$column")
-    printf '| %-22s | %9s | %9s | %9s | %12s | %14s |\n' "$label" "$e" "$b" "$c" "$(ratio "$e" "$b")" "$(ratio "$e" "$c")"
+    b=$(median bare "$column")
+    d=$(median tiled "$column")
+    printf '| %-23s | %8s | %8s | %8s | %8s | %8s | %11s | %13s | %12s |\n' "$label" "$e" "$t" "$c" "$b" "$d" \
+        "$(ratio "$e" "$t")" "$(ratio "$e" "$c")" "$(ratio "$e" "$d")"
     case $column in
         2) line+="startup/bare=$(ratio "$e" "$b") " ;;
-        3) line+="idle_cpu/canvas=$(ratio "$e" "$c") " ;;
+        3) line+="idle_cpu-tick=$(difference "$e" "$t")pp idle_cpu/tiled=$(ratio "$e" "$d") idle_cpu/canvas=$(ratio "$e" "$c") " ;;
         4) line+="key_median/period=$(ratio "$e" "$period") " ;;
         6) line+="peak_memory/canvas=$(ratio "$e" "$c")" ;;
     esac

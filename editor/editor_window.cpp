@@ -9,7 +9,7 @@
 
 #include "editor/error_message.h"
 #include "editor/final_save.h"
-#include "editor/keyboard_editing.h"
+#include "editor/frame_rules.h"
 #include "editor/level_view.h"
 #include "editor/outside_quit.h"
 #include "editor/pending_input.h"
@@ -18,6 +18,7 @@ static_assert(event_code::keyDown == ALLEGRO_EVENT_KEY_DOWN);
 static_assert(event_code::keyUp == ALLEGRO_EVENT_KEY_UP);
 static_assert(event_code::timer == ALLEGRO_EVENT_TIMER);
 static_assert(event_code::displayClose == ALLEGRO_EVENT_DISPLAY_CLOSE);
+static_assert(event_code::displayExpose == ALLEGRO_EVENT_DISPLAY_EXPOSE);
 static_assert(key_code::escape == ALLEGRO_KEY_ESCAPE);
 static_assert(key_code::enter == ALLEGRO_KEY_ENTER);
 static_assert(key_code::left == ALLEGRO_KEY_LEFT);
@@ -34,6 +35,7 @@ ALLEGRO_DISPLAY* display;
 ALLEGRO_TIMER* timer;
 ALLEGRO_EVENT_QUEUE* queue;
 PendingInput pendingInput;
+ShownPicture shownPicture;
 
 // Reports a start-up failure after the queue exists and undoes the window,
 // timer and queue in the reverse order of their making.
@@ -56,6 +58,9 @@ bool createWindowTimerAndQueue()
         showErrorMessage("Error!");
         return false;
     }
+    // Frames that change nothing draw nothing, so the window must say when it
+    // has lost its picture and needs it drawn again.
+    al_set_new_display_flags(al_get_new_display_flags() | ALLEGRO_GENERATE_EXPOSE_EVENTS);
     display = al_create_display(kWindowWidth, kWindowHeight);
     if (display == nullptr) {
         showErrorMessage("Failed to create display!");
@@ -106,6 +111,7 @@ bool startEditor()
 void runEventLoop(EditorState& state, LevelGrid& grid)
 {
     pendingInput = PendingInput{};
+    shownPicture = ShownPicture{};  // nothing shown: the first frame draws
     prepareDrawing(grid, state);
     while (!pendingInput.quitRequested) {
         ALLEGRO_EVENT event;
@@ -119,11 +125,14 @@ void runEventLoop(EditorState& state, LevelGrid& grid)
         // Checked after every event, so a frame held back by a busy queue
         // runs as soon as the queue drains, the quitting event included.
         if (takeDueFrame(pendingInput, al_is_event_queue_empty(queue))) {
+            // The keys change the grid under the lock; the picture is drawn
+            // only if it changed or the window lost it.
+            bool draws = false;
             {
                 const std::lock_guard<std::mutex> hold(gridChangeLock());
-                applyPendingInput(pendingInput, state, grid);
+                draws = runFrameRules(pendingInput, state, grid, shownPicture);
             }
-            drawFrame(grid, state);
+            if (draws) drawFrame(grid, state);
         }
     }
 }

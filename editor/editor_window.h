@@ -11,7 +11,8 @@
 bool startEditor();
 
 // Runs until Escape is released or the window is closed. Every frame applies
-// the pending keys to the state and the grid, then draws.
+// the pending keys to the state and the grid, then draws, unless the picture
+// on screen is still the right one.
 void runEventLoop(EditorState& state, LevelGrid& grid);
 
 // Destroys the window, the timer and the queue, then the view's images.

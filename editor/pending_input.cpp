@@ -31,6 +31,8 @@ void recordEvent(PendingInput& input, int eventType, int keyCode)
     case event_code::keyUp: recordKeyUp(input, keyCode); break;
     case event_code::displayClose: input.quitRequested = true; break;
     case event_code::timer: input.redrawPending = true; break;
+    // Exposes come in bursts; the one flag makes them one redraw.
+    case event_code::displayExpose: input.exposePending = true; break;
     default: break;
     }
 }

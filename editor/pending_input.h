@@ -12,12 +12,16 @@ struct PendingInput {
     bool downPending;
     bool redrawPending;
     bool quitRequested;
+    // The window has lost part of its picture (uncovered, mapped again,
+    // back from off screen): the next frame draws even if nothing changed.
+    bool exposePending;
 };
 
 namespace event_code {
 constexpr int keyDown = 10;
 constexpr int keyUp = 12;
 constexpr int timer = 30;
+constexpr int displayExpose = 40;
 constexpr int displayClose = 42;
 }  // namespace event_code
 

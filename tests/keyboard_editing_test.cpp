@@ -34,8 +34,10 @@ constexpr Keys kAll{true, true, true, true, true};
 const std::vector<KeyCase> kCases = {
     {"move: left from column 0 wraps to 15", {0, 2, false}, 0, kLeft, {15, 2, false}, 0},
     {"move: left", {7, 5, false}, 0, kLeft, {6, 5, false}, 0},
+    {"move: left from column 1 reaches 0", {1, 5, false}, 0, kLeft, {0, 5, false}, 0},
     {"move: right from column 15 wraps to 0", {15, 9, false}, 0, kRight, {0, 9, false}, 0},
     {"move: right", {3, 4, false}, 1, kRight, {4, 4, false}, 1},
+    {"move: right from column 14 reaches 15", {14, 4, false}, 0, kRight, {15, 4, false}, 0},
     {"move: up from row 2 wraps to 13", {15, 2, false}, 0, kUp, {15, 13, false}, 0},
     {"move: up", {4, 8, false}, 0, kUp, {4, 7, false}, 0},
     {"move: down from row 13 wraps to 2", {4, 13, false}, 0, kDown, {4, 2, false}, 0},
@@ -46,8 +48,10 @@ const std::vector<KeyCase> kCases = {
     {"enter switches back to move mode", {5, 5, true}, 3, kEnter, {5, 5, false}, 3},
     {"edit: left from 0 wraps to 6", {2, 3, true}, 0, kLeft, {2, 3, true}, 6},
     {"edit: left", {2, 3, true}, 4, kLeft, {2, 3, true}, 3},
+    {"edit: left from 1 reaches 0", {2, 3, true}, 1, kLeft, {2, 3, true}, 0},
     {"edit: right from 6 wraps to 0", {2, 3, true}, 6, kRight, {2, 3, true}, 0},
     {"edit: right", {2, 3, true}, 2, kRight, {2, 3, true}, 3},
+    {"edit: right from 5 reaches 6", {2, 3, true}, 5, kRight, {2, 3, true}, 6},
     {"edit: left from 17 steps down", {2, 3, true}, 17, kLeft, {2, 3, true}, 16},
     {"edit: left from 7 steps down", {2, 3, true}, 7, kLeft, {2, 3, true}, 6},
     {"edit: right from 17 wraps to 0", {2, 3, true}, 17, kRight, {2, 3, true}, 0},
@@ -70,8 +74,12 @@ TEST(KeyboardEditing, KeyRules)
         initialiseGeometry(grid);
         cellAt(grid, c.before.cursorColumn, c.before.cursorRow).type = c.typeBefore;
         EditorState state = c.before;
-        PendingInput input{c.keys.enter, c.keys.left, c.keys.right, c.keys.up,
-                           c.keys.down,  false,       false};
+        PendingInput input{};
+        input.enterPending = c.keys.enter;
+        input.leftPending = c.keys.left;
+        input.rightPending = c.keys.right;
+        input.upPending = c.keys.up;
+        input.downPending = c.keys.down;
         applyPendingInput(input, state, grid);
         EXPECT_EQ(state.cursorColumn, c.after.cursorColumn) << c.name;
         EXPECT_EQ(state.cursorRow, c.after.cursorRow) << c.name;

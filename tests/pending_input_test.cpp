@@ -44,6 +44,7 @@ TEST(PendingInput, EventsSetTheirFlags)
     EXPECT_TRUE(after({keyDown(key_code::up)}).upPending);
     EXPECT_TRUE(after({keyDown(key_code::down)}).downPending);
     EXPECT_TRUE(after({kTick}).redrawPending);
+    EXPECT_TRUE(after({Event{event_code::displayExpose, 0}}).exposePending);
     EXPECT_TRUE(after({keyUp(key_code::escape)}).quitRequested);
     EXPECT_TRUE(after({kClose}).quitRequested);
 }
@@ -55,6 +56,11 @@ TEST(PendingInput, ReleasesAndOtherEvents)
     // Releasing Enter before a frame cancels it; releasing an arrow does not.
     EXPECT_FALSE(after({keyDown(key_code::enter), keyUp(key_code::enter)}).enterPending);
     EXPECT_TRUE(after({keyDown(key_code::right), keyUp(key_code::right)}).rightPending);
+    // Only Enter's own release cancels it.
+    for (const int other : {key_code::left, key_code::right, key_code::up, key_code::down,
+                            key_code::escape, kKeypadEnter, kSpace}) {
+        EXPECT_TRUE(after({keyDown(key_code::enter), keyUp(other)}).enterPending) << other;
+    }
     // Three presses are one pending press.
     const PendingInput thrice =
         after({keyDown(key_code::right), keyUp(key_code::right), keyDown(key_code::right),

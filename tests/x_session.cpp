@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -90,26 +91,137 @@ Display* testDisplay()
     return display;
 }
 
-WindowImage captureWindow(Window window)
+namespace {
+
+WindowImage captureArea(Drawable drawable, int x, int y, int width, int height)
 {
     WindowImage image;
-    Display* display = testDisplay();
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes)) return image;
-    XImage* shot = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    XImage* shot = XGetImage(testDisplay(), drawable, x, y, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (shot == nullptr) return image;
-    image.width = attributes.width;
-    image.height = attributes.height;
+    image.width = width;
+    image.height = height;
     image.pixels.resize(static_cast<std::size_t>(image.width * image.height));
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            image.pixels[static_cast<std::size_t>(y * image.width + x)] =
-                static_cast<std::uint32_t>(XGetPixel(shot, x, y));
+    for (int row = 0; row < image.height; ++row) {
+        for (int column = 0; column < image.width; ++column) {
+            image.pixels[static_cast<std::size_t>(row * image.width + column)] =
+                static_cast<std::uint32_t>(XGetPixel(shot, column, row));
         }
     }
     XDestroyImage(shot);
     return image;
+}
+
+}  // namespace
+
+WindowImage captureWindow(Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(testDisplay(), window, &attributes)) return WindowImage{};
+    return captureArea(window, 0, 0, attributes.width, attributes.height);
+}
+
+WindowImage captureScreen(int x, int y, int width, int height)
+{
+    return captureArea(DefaultRootWindow(testDisplay()), x, y, width, height);
+}
+
+int screenWidth()
+{
+    return DisplayWidth(testDisplay(), DefaultScreen(testDisplay()));
+}
+
+bool windowOrigin(Window window, int& x, int& y)
+{
+    Display* display = testDisplay();
+    Window child = 0;
+    return XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y,
+                                 &child) != 0;
+}
+
+bool isViewable(Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(testDisplay(), window, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
+Window mapCover(int x, int y, int width, int height, Rgb colour)
+{
+    Display* display = testDisplay();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;  // no window manager moves or frames it
+    attributes.background_pixel = static_cast<unsigned long>(colour.red) << 16 |
+                                  static_cast<unsigned long>(colour.green) << 8 |
+                                  static_cast<unsigned long>(colour.blue);
+    const Window cover =
+        XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    return cover;
+}
+
+void destroyWindow(Window window)
+{
+    XDestroyWindow(testDisplay(), window);
+    XSync(testDisplay(), False);
+}
+
+void unmapWindow(Window window)
+{
+    XUnmapWindow(testDisplay(), window);
+    XSync(testDisplay(), False);
+}
+
+void mapWindow(Window window)
+{
+    XMapWindow(testDisplay(), window);
+    XSync(testDisplay(), False);
+}
+
+void moveWindow(Window window, int x, int y)
+{
+    XMoveWindow(testDisplay(), window, x, y);
+    XSync(testDisplay(), False);
+}
+
+DrawingWatch watchDrawing(Window window)
+{
+    Display* display = testDisplay();
+    int eventBase = 0, errorBase = 0;
+    DrawingWatch watch;
+    if (!XDamageQueryExtension(display, &eventBase, &errorBase)) return watch;
+    // Raw rectangles: every drawing is reported, none has to be acknowledged.
+    watch.damage = XDamageCreate(display, window, XDamageReportRawRectangles);
+    XSync(display, False);
+    return watch;
+}
+
+void stopWatching(DrawingWatch& watch)
+{
+    if (watch.damage != 0) XDamageDestroy(testDisplay(), watch.damage);
+    XSync(testDisplay(), False);
+    watch.damage = 0;
+}
+
+int drawingsSince(DrawingWatch& watch)
+{
+    Display* display = testDisplay();
+    int eventBase = 0, errorBase = 0;
+    XDamageQueryExtension(display, &eventBase, &errorBase);
+    XSync(display, False);
+    int reports = 0;
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == eventBase + XDamageNotify &&
+            reinterpret_cast<XDamageNotifyEvent&>(event).damage == watch.damage) {
+            ++reports;
+        }
+    }
+    return reports;
 }
 
 void requestWindowClose(Window window)
@@ -155,6 +267,19 @@ std::string windowProperty(Window window, const char* name, Atom type)
     return bytes;
 }
 
+bool windowManagerRunning()
+{
+    Display* display = testDisplay();
+    return !windowProperty(DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+                .empty();
+}
+
+void minimiseWindow(Window window)
+{
+    XIconifyWindow(testDisplay(), window, DefaultScreen(testDisplay()));
+    XSync(testDisplay(), False);
+}
+
 std::string windowTitle(Window window)
 {
     Display* display = testDisplay();
@@ -182,34 +307,48 @@ bool isMessageBox(Window window)
     return isDialog(window) || windowTitle(window).empty();
 }
 
+namespace {
+
+bool belongsTo(Window window, pid_t pid)
+{
+    Display* display = testDisplay();
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* value = nullptr;
+    const bool belongs =
+        XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &items, &remaining, &value) == Success &&
+        value != nullptr && items == 1 &&
+        *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(pid);
+    if (value != nullptr) XFree(value);
+    return belongs;
+}
+
+// A program's windows are children of the root, or, under a window manager
+// that frames them, children of its frames: the search goes one level down.
+void findWindowsOf(pid_t pid, Window parent, int levelsBelow, std::vector<Window>& found)
+{
+    Window root = 0, itsParent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(testDisplay(), parent, &root, &itsParent, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) {
+        if (belongsTo(children[i], pid)) {
+            if (isViewable(children[i])) found.push_back(children[i]);
+        } else if (levelsBelow > 0) {
+            findWindowsOf(pid, children[i], levelsBelow - 1, found);
+        }
+    }
+    if (children != nullptr) XFree(children);
+}
+
+}  // namespace
+
 std::vector<Window> windowsOfProcess(pid_t pid)
 {
     std::vector<Window> found;
-    Display* display = testDisplay();
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        return found;
-    }
-    for (unsigned i = 0; i < count; ++i) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, remaining = 0;
-        unsigned char* value = nullptr;
-        XWindowAttributes attributes;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &items, &remaining, &value) == Success &&
-            value != nullptr && items == 1 &&
-            *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(pid) &&
-            XGetWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable) {
-            found.push_back(children[i]);
-        }
-        if (value != nullptr) XFree(value);
-    }
-    if (children != nullptr) XFree(children);
+    findWindowsOf(pid, DefaultRootWindow(testDisplay()), 1, found);
     return found;
 }
 

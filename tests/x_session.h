@@ -24,6 +24,44 @@ _XDisplay* testDisplay();
 // The window's contents as the X server shows them.
 WindowImage captureWindow(XWindow window);
 
+// A rectangle of the screen as it is shown, whatever window is on top.
+WindowImage captureScreen(int x, int y, int width, int height);
+
+int screenWidth();
+
+// Where the window's top-left corner is on the screen; false if it is gone.
+bool windowOrigin(XWindow window, int& x, int& y);
+
+// True while the window is mapped and all its ancestors are.
+bool isViewable(XWindow window);
+
+// Another program's window, filled with one colour, over the screen at
+// (x, y) above every other window. Placed there directly, past any window
+// manager, as a menu or a tooltip is; gone with destroyWindow.
+XWindow mapCover(int x, int y, int width, int height, Rgb colour);
+void destroyWindow(XWindow window);
+
+// True when a window manager runs on the display (it names its check window
+// on the root, as window managers of the freedesktop.org conventions do).
+bool windowManagerRunning();
+
+// What a user, or a window manager, does to the editor's window. Minimising
+// asks the window manager to; mapping the window restores it.
+void minimiseWindow(XWindow window);
+void unmapWindow(XWindow window);
+void mapWindow(XWindow window);
+void moveWindow(XWindow window, int x, int y);
+
+// Counts the X server's reports of drawing into a window (the DAMAGE
+// extension), to see whether a program is drawing at all.
+struct DrawingWatch {
+    unsigned long damage = 0;
+};
+DrawingWatch watchDrawing(XWindow window);
+void stopWatching(DrawingWatch& watch);
+// The reports that came in since the last call.
+int drawingsSince(DrawingWatch& watch);
+
 // Asks the window to close, as a window manager's close button does.
 void requestWindowClose(XWindow window);
 

@@ -1,0 +1,29 @@
+// What a frame does before it draws: applies the pending keys, then decides
+// whether the window's picture must be drawn again. A frame whose picture
+// would be the one already on screen draws nothing, so an editor left alone
+// costs little more than its timer. Free of the graphics library.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/editor_state.h"
+#include "editor/pending_input.h"
+#include "level/level_grid.h"
+
+// What the picture on screen was drawn from: everything the view shows that
+// can change, the cursor's cell, the mode and the cells' types.
+struct ShownPicture {
+    bool drawn;  // false until the first frame is drawn
+    EditorState state;
+    std::int32_t types[kGridColumns][kGridRows];
+};
+
+// True when nothing has been drawn yet, when the window asked to be drawn
+// again, or when the state or any cell's type differs from those shown.
+bool frameMustDraw(const ShownPicture& shown, const EditorState& state, const LevelGrid& grid,
+                   bool exposePending);
+
+// One frame's rules, in order: applies the pending keys, so that their effect
+// shows in this very frame, then decides. When it says draw, it takes the
+// picture as shown and clears the pending expose.
+bool runFrameRules(PendingInput& input, EditorState& state, LevelGrid& grid, ShownPicture& shown);

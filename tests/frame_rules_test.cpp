@@ -1,0 +1,115 @@
+// When a frame draws: the pure rule as a table, then whole frames, keys
+// applied first.
+#include "editor/frame_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr EditorState kShownState{5, 7, false};
+
+struct DrawCase {
+    const char* name;
+    bool anythingShown;
+    EditorState state;
+    int changedColumn;  // the cell whose type now differs from the shown one; -1 for none
+    int changedRow;
+    bool exposePending;
+    bool draws;
+};
+
+const std::vector<DrawCase> kDrawCases = {
+    {"nothing shown yet: the first frame draws", false, kShownState, -1, -1, false, true},
+    {"the picture on screen draws nothing", true, kShownState, -1, -1, false, false},
+    {"an expose draws the same picture again", true, kShownState, -1, -1, true, true},
+    {"the cursor one column on", true, {6, 7, false}, -1, -1, false, true},
+    {"the cursor one row on", true, {5, 8, false}, -1, -1, false, true},
+    {"edit mode", true, {5, 7, true}, -1, -1, false, true},
+    {"the cell under the cursor", true, kShownState, 5, 7, false, true},
+    {"the first editable cell", true, kShownState, 0, 2, false, true},
+    {"the last cell", true, kShownState, 15, 13, false, true},
+    {"a change and an expose", true, kShownState, 15, 13, true, true},
+};
+
+LevelGrid blankGrid()
+{
+    LevelGrid grid{};
+    initialiseGeometry(grid);
+    return grid;
+}
+
+// The picture of `state` over `grid`, as a frame that drew it leaves it.
+ShownPicture shownAfterDrawing(EditorState state, LevelGrid grid)
+{
+    ShownPicture shown{};
+    PendingInput input{};
+    EXPECT_TRUE(runFrameRules(input, state, grid, shown));
+    return shown;
+}
+
+}  // namespace
+
+TEST(FrameRules, WhenAFrameDraws)
+{
+    for (const DrawCase& c : kDrawCases) {
+        LevelGrid grid = blankGrid();
+        const ShownPicture shown =
+            c.anythingShown ? shownAfterDrawing(kShownState, grid) : ShownPicture{};
+        if (c.changedColumn >= 0) cellAt(grid, c.changedColumn, c.changedRow).type = 4;
+        EXPECT_EQ(frameMustDraw(shown, c.state, grid, c.exposePending), c.draws) << c.name;
+    }
+}
+
+TEST(FrameRules, AKeysEffectShowsInTheFrameThatAppliesIt)
+{
+    for (const bool editMode : {false, true}) {
+        LevelGrid grid = blankGrid();
+        EditorState state{0, 2, editMode};
+        ShownPicture shown = shownAfterDrawing(state, grid);
+        PendingInput input{};
+        input.rightPending = true;
+        EXPECT_TRUE(runFrameRules(input, state, grid, shown)) << "edit mode " << editMode;
+        EXPECT_EQ(state.cursorColumn, editMode ? 0 : 1);
+        EXPECT_EQ(cellAt(grid, 0, 2).type, editMode ? 1 : 0);
+        EXPECT_FALSE(runFrameRules(input, state, grid, shown)) << "drawn once, then shown";
+    }
+}
+
+TEST(FrameRules, KeysThatChangeNothingDrawNothing)
+{
+    struct Case {
+        const char* name;
+        EditorState state;
+        PendingInput keys;
+    };
+    PendingInput upDown{};
+    upDown.upPending = upDown.downPending = true;
+    PendingInput leftRight{};
+    leftRight.leftPending = leftRight.rightPending = true;
+    for (const Case& c : {Case{"up and down in edit mode", {3, 4, true}, upDown},
+                          Case{"up and down in move mode", {3, 4, false}, upDown},
+                          Case{"left and right in move mode", {3, 4, false}, leftRight},
+                          Case{"left and right on a type of 0", {3, 4, true}, leftRight}}) {
+        LevelGrid grid = blankGrid();
+        EditorState state = c.state;
+        ShownPicture shown = shownAfterDrawing(state, grid);
+        PendingInput input = c.keys;
+        EXPECT_FALSE(runFrameRules(input, state, grid, shown)) << c.name;
+    }
+}
+
+TEST(FrameRules, TheFirstFrameDrawsAndABurstOfExposesIsOneRedraw)
+{
+    LevelGrid grid = blankGrid();
+    EditorState state = kStartState;
+    ShownPicture shown{};
+    PendingInput input{};
+    EXPECT_TRUE(runFrameRules(input, state, grid, shown));
+    EXPECT_FALSE(runFrameRules(input, state, grid, shown));
+    for (int expose = 0; expose < 3; ++expose) recordEvent(input, event_code::displayExpose, 0);
+    EXPECT_TRUE(runFrameRules(input, state, grid, shown));
+    EXPECT_FALSE(input.exposePending);
+    EXPECT_FALSE(runFrameRules(input, state, grid, shown));
+}

@@ -1,12 +1,9 @@
 // Sends the editor, running in the same Windows session (under Wine in the
-// tests), one of the events by which Windows asks a program to end:
-//   send_windows_event session   log-off: WM_QUERYENDSESSION, then
-//                                WM_ENDSESSION, as Windows sends them to
-//                                each top-level window
-//   send_windows_event break     Ctrl+Break in the editor's console (which
-//                                it must have, and share)
+// tests), the event by which Windows asks a program to end at log-off:
+//   send_windows_event session   WM_QUERYENDSESSION, then WM_ENDSESSION, as
+//                                Windows sends them to each top-level window
 // The editor is found by the hidden window that watches for the session's
-// end. Exit status: 0 once sent, 2 without an editor, 3 if it failed.
+// end. Exit status: 0 once sent, 2 without an editor, 3 if it refused.
 #include <windows.h>
 
 #include <cstdio>
@@ -30,27 +27,15 @@ bool endSession(HWND window)
     return true;
 }
 
-bool pressCtrlBreak(HWND window)
-{
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    FreeConsole();
-    if (!AttachConsole(process)) return false;
-    SetConsoleCtrlHandler(nullptr, TRUE);  // the event reaches this program too: ignored
-    return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0) != 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || (std::strcmp(argv[1], "session") != 0 && std::strcmp(argv[1], "break") != 0)) {
-        std::fprintf(stderr, "usage: send_windows_event session|break\n");
+    if (argc != 2 || std::strcmp(argv[1], "session") != 0) {
+        std::fprintf(stderr, "usage: send_windows_event session\n");
         return 1;
     }
     const HWND window = FindWindowW(L"gorvane-editor session watch", nullptr);
     if (window == nullptr) return 2;
-    const bool sent =
-        std::strcmp(argv[1], "session") == 0 ? endSession(window) : pressCtrlBreak(window);
-    return sent ? 0 : 3;
+    return endSession(window) ? 0 : 3;
 }

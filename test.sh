@@ -126,6 +126,8 @@ fi
 # The editor draws only what changed, so its window must get its picture back
 # whatever happens to it, under a window manager too, and with a compositor:
 # the redraw tests again, each time on an X server of their own.
+# A check waits until the window manager (and the compositor) are really
+# there, or fails; then none of the redraw tests may be skipped.
 redraw_tests='Editor/Disturbed.*:Editor.LeftAlone*'
 under_window_manager() (
     local with=$1 folder="$scratch/wm-${1// /-}"
@@ -134,18 +136,18 @@ under_window_manager() (
     XDG_CONFIG_HOME="$folder" XDG_CACHE_HOME="$folder" openbox >"$folder/openbox.log" 2>&1 &
     local manager_pid=$! compositor_pid=
     trap 'kill $manager_pid $compositor_pid $xvfb_pid 2>/dev/null; wait' EXIT
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
+    export GORVANE_TEST_DESKTOP="window manager"
     if [ "$with" = "with a compositor" ]; then
         xcompmgr >"$folder/xcompmgr.log" 2>&1 &
         compositor_pid=$!
+        GORVANE_TEST_DESKTOP=compositor
     fi
-    if build/tests/editor_tests --gtest_filter="$redraw_tests" >"$folder/tests.log" 2>&1; then
+    if build/tests/editor_tests --gtest_filter='RedrawDesktop.*' >"$folder/check.log" 2>&1 &&
+        build/tests/editor_tests --gtest_filter="$redraw_tests" >"$folder/tests.log" 2>&1 &&
+        ! grep -q '^\[  SKIPPED' "$folder/tests.log"; then
         grep -E '^\[  PASSED' "$folder/tests.log" | sed "s/^/under a window manager, $with: /"
     else
-        cat "$folder/tests.log"
+        cat "$folder/check.log" "$folder/tests.log" 2>/dev/null
         exit 1
     fi
 )

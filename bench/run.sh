@@ -11,7 +11,9 @@ rounds=${ROUNDS:-5}
 
 tools/install_packages.sh cmake make g++ pkg-config \
     liballegro5-dev liballegro-image5-dev liballegro-dialog5-dev \
-    libx11-dev libxtst-dev libbenchmark-dev xvfb tiled
+    libx11-dev libxtst-dev libbenchmark-dev xvfb
+# Tiled is the comparison, not a need: without it the run goes on.
+tools/install_packages.sh tiled || echo "Tiled could not be installed: measured without it" >&2
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DGORVANE_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" >/dev/null
 

@@ -13,7 +13,7 @@
 // What the picture on screen was drawn from: everything the view shows that
 // can change, the cursor's cell, the mode and the cells' types.
 struct ShownPicture {
-    bool drawn;  // false until the first frame is drawn
+    bool drawn = false;  // false until the first frame is drawn
     EditorState state;
     std::int32_t types[kGridColumns][kGridRows];
 };

@@ -45,3 +45,15 @@ TEST_F(Editor, AStartWithoutAPathKeepsTheLevelItBlanks)
     EXPECT_EQ(readFile(work.file("levels/newLevel.lvl")), withFirstCellRaised(blankLevel()));
     EXPECT_EQ(readFile(work.file("levels/newLevel.lvl~")), levelWith(2, 5, '4'));
 }
+
+// A level behind a file where a folder should be is not a new level: it
+// stops the editor with a message, and nothing is written.
+TEST_F(Editor, ALevelBehindAFileStopsTheEditor)
+{
+    writeFile(work.file("levels/plain"), "a file where a folder should be");
+    start({"levels/plain/level.lvl"});
+    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+    EXPECT_EQ(waitForExit(run, kPatience), 255);
+    EXPECT_EQ(readFile(work.file("levels/plain")), "a file where a folder should be");
+    EXPECT_TRUE(recoveryCopies().empty());
+}

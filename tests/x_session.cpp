@@ -274,6 +274,18 @@ bool windowManagerRunning()
                 .empty();
 }
 
+bool compositorRunning()
+{
+    Display* display = testDisplay();
+    const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+}
+
+void switchToDesktop(int desktop)
+{
+    runXdotool("set_desktop " + std::to_string(desktop));
+}
+
 void minimiseWindow(Window window)
 {
     XIconifyWindow(testDisplay(), window, DefaultScreen(testDisplay()));

@@ -45,6 +45,13 @@ void destroyWindow(XWindow window);
 // on the root, as window managers of the freedesktop.org conventions do).
 bool windowManagerRunning();
 
+// True when a compositing manager runs on the display (it owns the screen's
+// _NET_WM_CM_S0 selection).
+bool compositorRunning();
+
+// Shows another of the window manager's desktops (workspaces).
+void switchToDesktop(int desktop);
+
 // What a user, or a window manager, does to the editor's window. Minimising
 // asks the window manager to; mapping the window restores it.
 void minimiseWindow(XWindow window);

@@ -4,8 +4,13 @@
 #pragma once
 
 // Starts listening; called first thing, so that a request that comes during
-// start-up is honoured as soon as the event loop runs.
+// start-up is honoured as soon as the event loop runs. Each system's own.
 void listenForOutsideQuit();
+
+// What each system's handler does with a request: notes it, or ends the
+// editor at once once it only waits for a message box. Safe in a signal
+// handler.
+void noteOutsideQuit();
 
 // True once a quit has been requested from outside.
 bool outsideQuitRequested();

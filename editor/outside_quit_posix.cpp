@@ -6,25 +6,16 @@
 // (SA_RESTART). Once the editor only waits for a message box to be answered,
 // the handler ends it.
 #include <signal.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <initializer_list>
 
 #include "editor/outside_quit.h"
 
 namespace {
 
-std::atomic<bool> quitRequested{false};
-std::atomic<bool> endAtOnce{false};
-std::atomic<int> endingStatus{0};
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
-              "used from a signal handler");
-
 extern "C" void noteQuitRequest(int)
 {
-    quitRequested.store(true);
-    if (endAtOnce.load()) _exit(endingStatus.load());
+    noteOutsideQuit();
 }
 
 }  // namespace
@@ -42,20 +33,4 @@ void listenForOutsideQuit()
         if (previous.sa_handler == SIG_IGN) continue;
         sigaction(signalNumber, &action, nullptr);
     }
-}
-
-bool outsideQuitRequested()
-{
-    return quitRequested.load();
-}
-
-void setEndingStatus(int status)
-{
-    endingStatus.store(status);
-}
-
-void endAtOnceOnOutsideQuit()
-{
-    endAtOnce.store(true);
-    if (quitRequested.load()) _exit(endingStatus.load());
 }

@@ -6,30 +6,21 @@
 // handler ends it.
 #include <windows.h>
 
-#include <atomic>
-#include <cstdlib>
-
 #include "editor/outside_quit.h"
 
 namespace {
-
-std::atomic<bool> quitRequested{false};
-std::atomic<bool> endAtOnce{false};
-std::atomic<int> endingStatus{0};
 
 BOOL WINAPI noteQuitRequest(DWORD event)
 {
     switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
-        quitRequested.store(true);
-        if (endAtOnce.load()) std::_Exit(endingStatus.load());
+        noteOutsideQuit();
         return TRUE;  // handled: the editor goes on to quit and save
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
-        quitRequested.store(true);
-        if (endAtOnce.load()) std::_Exit(endingStatus.load());
+        noteOutsideQuit();
         // Windows ends the process as soon as this returns. Waiting here
         // lets the main thread save and end it first, as a quit does; the
         // system's own time limit (about five seconds) is far longer.
@@ -44,20 +35,4 @@ BOOL WINAPI noteQuitRequest(DWORD event)
 void listenForOutsideQuit()
 {
     SetConsoleCtrlHandler(noteQuitRequest, TRUE);
-}
-
-bool outsideQuitRequested()
-{
-    return quitRequested.load();
-}
-
-void setEndingStatus(int status)
-{
-    endingStatus.store(status);
-}
-
-void endAtOnceOnOutsideQuit()
-{
-    endAtOnce.store(true);
-    if (quitRequested.load()) std::_Exit(endingStatus.load());
 }

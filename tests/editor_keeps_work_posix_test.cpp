@@ -136,12 +136,7 @@ TEST_F(Editor, AMessageBoxDoesNotHoldUpAQuitRequest)
     EXPECT_EQ(waitForExit(run, kPatience), 255);
 
     chmod(work.file("levels").c_str(), 0777);
-    writeFile(work.file("levels/locked.lvl"), levelWith(9, 9, '2'));
-    chmod(work.file("levels/locked.lvl").c_str(), 0444);
-    start({"levels/locked.lvl"}, true);
-    waitForFirstFrame();
-    editFirstCell();
-    tapKey("Escape");
+    editALockedLevelAndQuit(true);
     ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
     kill(run.pid, SIGHUP);
     EXPECT_EQ(waitForExit(run, kPatience), 1) << "the save had failed";

@@ -24,12 +24,7 @@ TEST_F(Editor, ALevelWithoutReadPermissionStopsTheEditorWithAMessage)
 TEST_F(Editor, AReadOnlyLevelIsNeverReplacedAndTheWorkIsKept)
 {
     chmod(work.file("levels").c_str(), 0777);  // the folder would take a new file
-    writeFile(work.file("levels/locked.lvl"), levelWith(9, 9, '2'));
-    chmod(work.file("levels/locked.lvl").c_str(), 0444);
-    start({"levels/locked.lvl"}, true, work.file("errors.log"));
-    waitForFirstFrame();
-    editFirstCell();
-    tapKey("Escape");
+    editALockedLevelAndQuit(true, work.file("errors.log"));
     EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
     EXPECT_EQ(waitForExit(run, kPatience), 1);
     EXPECT_EQ(readFile(work.file("levels/locked.lvl")), levelWith(9, 9, '2'));

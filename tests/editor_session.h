@@ -110,6 +110,18 @@ protected:
                "/AppData/Local/gorvane-editor";
     }
 
+    // A read-only level in levels/locked.lvl, opened, edited and quit: the
+    // save that follows fails. As root, the editor runs as nobody for that.
+    void editALockedLevelAndQuit(bool asUnprivileged, const std::string& errorLog = "")
+    {
+        writeFile(work.file("levels/locked.lvl"), levelWith(9, 9, '2'));
+        chmod(work.file("levels/locked.lvl").c_str(), 0444);
+        start({"levels/locked.lvl"}, asUnprivileged, errorLog);
+        waitForFirstFrame();
+        editFirstCell();
+        tapKey("Escape");
+    }
+
     // The recovery copies the editor left in its recovery folder.
     std::vector<std::string> recoveryCopies()
     {

@@ -220,12 +220,7 @@ TEST_F(WindowsEditor, AMessageBoxDoesNotHoldUpCtrlC)
     kill(run.pid, SIGINT);
     EXPECT_EQ(waitForExit(run, kPatience), 255);
 
-    writeFile(work.file("levels/locked.lvl"), levelWith(9, 9, '2'));
-    chmod(work.file("levels/locked.lvl").c_str(), 0444);
-    start({"levels/locked.lvl"});
-    waitForFirstFrame();
-    editFirstCell();
-    tapKey("Escape");
+    editALockedLevelAndQuit(false);
     ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
     kill(run.pid, SIGINT);
     EXPECT_EQ(waitForExit(run, kPatience), 1) << "the save had failed";
@@ -237,12 +232,7 @@ TEST_F(WindowsEditor, AMessageBoxDoesNotHoldUpCtrlC)
 // recovery copy in %LOCALAPPDATA%\gorvane-editor, which the message names.
 TEST_F(WindowsEditor, AReadOnlyLevelIsNeverReplacedAndTheWorkIsKept)
 {
-    writeFile(work.file("levels/locked.lvl"), levelWith(9, 9, '2'));
-    chmod(work.file("levels/locked.lvl").c_str(), 0444);
-    start({"levels/locked.lvl"}, false, work.file("errors.log"));
-    waitForFirstFrame();
-    editFirstCell();
-    tapKey("Escape");
+    editALockedLevelAndQuit(false, work.file("errors.log"));
     EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
     EXPECT_EQ(waitForExit(run, kPatience), 1);
     EXPECT_EQ(readFile(work.file("levels/locked.lvl")), levelWith(9, 9, '2'));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <random>
 
 namespace {
 
@@ -61,6 +62,16 @@ std::string temporaryFilePrefix(const std::string& fileName)
     if (fileName.size() <= room) return "." + fileName + mark;
     const std::string tag = "~" + nameTag(fileName);
     return "." + shortenedName(fileName, room - tag.size()) + tag + mark;
+}
+
+std::string randomTemporarySuffix()
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string suffix;
+    for (std::size_t i = 0; i < kTemporarySuffixLength; ++i) suffix += kLetters[pick(random)];
+    return suffix;
 }
 
 std::string earlierContentsName(const std::string& fileName)

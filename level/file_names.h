@@ -33,6 +33,10 @@ std::string shortenedName(const std::string& text, std::size_t bytes);
 std::string temporaryFilePrefix(const std::string& fileName);
 constexpr std::size_t kTemporarySuffixLength = 6;
 
+// A fresh random ending for a temporary file's name: lower-case letters and
+// digits, so that it is one name on file systems that ignore case too.
+std::string randomTemporarySuffix();
+
 // NAME~: where the editor keeps the earlier contents of a file it replaces.
 // A name already as long as a name can be is shortened and tagged, so that
 // two such names still get copies of their own.

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <vector>
 
 #include "level/file_replace.h"
@@ -89,23 +88,13 @@ void removeStaleTemporaryFiles(int folderFd, const std::string& prefix)
     closedir(directory);
 }
 
-std::string randomSuffix()
-{
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string suffix;
-    for (std::size_t i = 0; i < kTemporarySuffixLength; ++i) suffix += kLetters[pick(random)];
-    return suffix;
-}
-
 // Makes the temporary file, exclusively, so that it never opens anything
 // already there; returns false with errno set if the folder won't take one.
 bool createTemporaryFile(FileReplacement& replacement)
 {
     const std::string prefix = temporaryFilePrefix(replacement.fileName);
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        const std::string name = prefix + randomSuffix();
+        const std::string name = prefix + randomTemporarySuffix();
         const int fd = openat(replacement.folderFd, name.c_str(),
                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kUserOnlyMode);
         if (fd < 0 && errno == EEXIST) continue;

@@ -4,8 +4,6 @@
 // is put in place, so nothing can swap it for another file meanwhile.
 #include <windows.h>
 
-#include <random>
-
 #include "level/file_replace.h"
 #include "level/windows_path.h"
 
@@ -66,17 +64,6 @@ void removeStaleTemporaryFiles(const FileReplacement& replacement, const std::st
     FindClose(search);
 }
 
-// Windows names ignore case: letters of one case and digits.
-std::string randomSuffix()
-{
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string suffix;
-    for (std::size_t i = 0; i < kTemporarySuffixLength; ++i) suffix += kLetters[pick(random)];
-    return suffix;
-}
-
 // Makes the temporary file under a name nothing has yet (CREATE_NEW never
 // opens a file or link already there); the stream then opens it by name
 // beside the handle. Returns false with the error in GetLastError if the
@@ -85,7 +72,7 @@ bool createTemporaryFile(FileReplacement& replacement)
 {
     const std::string prefix = temporaryFilePrefix(replacement.fileName);
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        const std::string name = prefix + randomSuffix();
+        const std::string name = prefix + randomTemporarySuffix();
         const HANDLE file = CreateFileW(inFolder(replacement, name).c_str(), GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);

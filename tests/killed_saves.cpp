@@ -1,0 +1,61 @@
+#include "killed_saves.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include "level/file_names.h"
+#include "temp_folder.h"
+
+int temporaryFilesIn(const std::string& folder, const std::string& levelName)
+{
+    int count = 0;
+    for (const std::string& name : folderEntries(folder)) {
+        if (name.rfind(temporaryFilePrefix(levelName), 0) == 0) ++count;
+    }
+    return count;
+}
+
+void killSavesAtRandom(const std::vector<std::string>& command, const std::string& path,
+                       const std::string& levelA, const std::string& levelB, int rounds,
+                       int longestWaitMicroseconds)
+{
+    const std::string folder = folderOf(path);
+    const std::string levelName = fileNameOf(path);
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> microseconds(0, longestWaitMicroseconds);
+    int sawA = 0, sawB = 0, killedMidSave = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const pid_t saver = fork();
+        if (saver == 0) {
+            std::vector<char*> argv;
+            for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
+        kill(saver, SIGKILL);
+        int status = 0;
+        waitpid(saver, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself, status " << status;
+
+        const std::string contents = readFile(path);
+        ASSERT_TRUE(contents == levelA || contents == levelB)
+            << "round " << round << ": a damaged level of " << contents.size() << " bytes";
+        (contents == levelA ? sawA : sawB) += 1;
+        const int leftOver = temporaryFilesIn(folder, levelName);
+        ASSERT_LE(leftOver, 1) << "round " << round;
+        killedMidSave += leftOver;
+    }
+    // How the kills fell, for the record: which level was on disk, and how
+    // often a save was cut off half-way.
+    std::printf("level A %d times, level B %d times, killed mid-save %d times\n", sawA, sawB,
+                killedMidSave);
+}

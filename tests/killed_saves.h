@@ -1,0 +1,18 @@
+// A saving process killed at random moments, many times over: what both the
+// Linux and the Windows fault tests run against their own save loop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The temporary files of a save of `levelName` in `folder`.
+int temporaryFilesIn(const std::string& folder, const std::string& levelName);
+
+// Starts `command` (which saves `levelA` and `levelB` in turn to `path`
+// until it is killed) `rounds` times and kills it after a random wait of up
+// to `longestWaitMicroseconds`. After every kill the file must be one of the
+// two whole levels and at most one temporary file may be left; a failure is
+// reported as the test's own. Prints how the kills fell.
+void killSavesAtRandom(const std::vector<std::string>& command, const std::string& path,
+                       const std::string& levelA, const std::string& levelB, int rounds,
+                       int longestWaitMicroseconds);

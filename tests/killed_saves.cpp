@@ -24,12 +24,12 @@ int temporaryFilesIn(const std::string& folder, const std::string& levelName)
 
 void killSavesAtRandom(const std::vector<std::string>& command, const std::string& path,
                        const std::string& levelA, const std::string& levelB, int rounds,
-                       int longestWaitMicroseconds)
+                       std::chrono::microseconds step, int longestWait)
 {
     const std::string folder = folderOf(path);
     const std::string levelName = fileNameOf(path);
     std::mt19937 random(20261218);
-    std::uniform_int_distribution<int> microseconds(0, longestWaitMicroseconds);
+    std::uniform_int_distribution<int> steps(0, longestWait);
     int sawA = 0, sawB = 0, killedMidSave = 0;
     for (int round = 0; round < rounds; ++round) {
         const pid_t saver = fork();
@@ -40,7 +40,7 @@ void killSavesAtRandom(const std::vector<std::string>& command, const std::strin
             execv(argv[0], argv.data());
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
+        std::this_thread::sleep_for(step * steps(random));
         kill(saver, SIGKILL);
         int status = 0;
         waitpid(saver, &status, 0);

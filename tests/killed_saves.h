@@ -2,6 +2,7 @@
 // Linux and the Windows fault tests run against their own save loop.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,9 @@ int temporaryFilesIn(const std::string& folder, const std::string& levelName);
 
 // Starts `command` (which saves `levelA` and `levelB` in turn to `path`
 // until it is killed) `rounds` times and kills it after a random wait of up
-// to `longestWaitMicroseconds`. After every kill the file must be one of the
+// to `longestWait` steps of `step`. After every kill the file must be one of the
 // two whole levels and at most one temporary file may be left; a failure is
 // reported as the test's own. Prints how the kills fell.
 void killSavesAtRandom(const std::vector<std::string>& command, const std::string& path,
                        const std::string& levelA, const std::string& levelB, int rounds,
-                       int longestWaitMicroseconds);
+                       std::chrono::microseconds step, int longestWait);

@@ -35,7 +35,8 @@ TEST(SaveFaults, AKilledSaveNeverLeavesADamagedLevel)
     TempFolder folder;
     const std::string path = folder.file("level.lvl");
     ASSERT_TRUE(writeLevel(path, gridOfType(1)));
-    killSavesAtRandom({SAVE_LOOP_PATH, path}, path, levelOfType(1), levelOfType(6), 150, 20000);
+    killSavesAtRandom({SAVE_LOOP_PATH, path}, path, levelOfType(1), levelOfType(6), 150,
+                      std::chrono::microseconds(1), 20000);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(writeLevel(path, gridOfType(2)));
     EXPECT_EQ(temporaryFilesIn(folder.path, "level.lvl"), 0) << "the next save cleans up";

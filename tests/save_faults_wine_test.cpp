@@ -30,5 +30,6 @@ TEST(WindowsSaveFaults, AKilledSaveNeverLeavesADamagedLevel)
     const std::string saveLoop = std::string(WINDOWS_TEST_TOOLS) + "/save_loop.exe";
     // Wine takes a good part of a second to start the program; the kills
     // fall before, during and well into its saving.
-    killSavesAtRandom({WINE_RUN, saveLoop, path}, path, levelA, levelB, 40, 2500000);
+    killSavesAtRandom({WINE_RUN, saveLoop, path}, path, levelA, levelB, 40,
+                      std::chrono::milliseconds(1), 2500);
 }

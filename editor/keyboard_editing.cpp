@@ -1,23 +1,10 @@
 #include "editor/keyboard_editing.h"
 
+#include "level/cell_type.h"
+
 namespace {
 
 constexpr int kLastColumn = kGridColumns - 1;
-
-// Left in edit mode; from a type above 6 (only read from a file) it simply
-// steps down.
-void lowerType(Tile& cell)
-{
-    cell.type -= 1;
-    if (cell.type < 0) cell.type = kHighestEditedType;
-}
-
-// Right in edit mode; any type above 6 wraps to 0.
-void raiseType(Tile& cell)
-{
-    cell.type += 1;
-    if (cell.type > kHighestEditedType) cell.type = 0;
-}
 
 Tile& cellUnderCursor(const EditorState& state, LevelGrid& grid)
 {
@@ -27,7 +14,8 @@ Tile& cellUnderCursor(const EditorState& state, LevelGrid& grid)
 void applyLeft(EditorState& state, LevelGrid& grid)
 {
     if (state.editMode) {
-        lowerType(cellUnderCursor(state, grid));
+        Tile& cell = cellUnderCursor(state, grid);
+        cell.type = previousEditedType(cell.type);
     } else {
         state.cursorColumn = state.cursorColumn == 0 ? kLastColumn : state.cursorColumn - 1;
     }
@@ -36,7 +24,8 @@ void applyLeft(EditorState& state, LevelGrid& grid)
 void applyRight(EditorState& state, LevelGrid& grid)
 {
     if (state.editMode) {
-        raiseType(cellUnderCursor(state, grid));
+        Tile& cell = cellUnderCursor(state, grid);
+        cell.type = nextEditedType(cell.type);
     } else {
         state.cursorColumn = state.cursorColumn == kLastColumn ? 0 : state.cursorColumn + 1;
     }

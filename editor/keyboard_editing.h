@@ -6,9 +6,6 @@
 #include "editor/pending_input.h"
 #include "level/level_grid.h"
 
-// Editing cycles a cell through these types.
-constexpr int kHighestEditedType = 6;
-
 // Applies Enter, Left, Right, Up and Down in that order, each seeing the
 // effect of the ones before, and clears their flags.
 void applyPendingInput(PendingInput& input, EditorState& state, LevelGrid& grid);

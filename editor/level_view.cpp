@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "editor/error_message.h"
+#include "level/cell_type.h"
 
 namespace {
 
@@ -42,8 +43,12 @@ ALLEGRO_BITMAP** const kReleaseOrder[] = {
 };
 
 constexpr int kIconSize = 8;
-constexpr int kIconInset = 4;    // centres an 8 x 8 icon in a 16 x 16 cell
-constexpr int kMarkerFrame = 3;  // the level art frame drawn as the fixed marker
+constexpr int kIconInset = 4;  // centres an 8 x 8 icon in a 16 x 16 cell
+// The level art holds one frame for each of the first types, frame n for
+// type n; the card cells show the floor's frame under their icon.
+constexpr int kLastFramedType = cell_type::spikeTrap;
+// The fixed marker is the portal's picture.
+constexpr int kMarkerFrame = cell_type::portal;
 constexpr int kMarkerColumn = 8;
 constexpr int kMarkerRow = 8;
 constexpr int kCreatureRow = 6;
@@ -146,16 +151,15 @@ void drawLevelArtFrame(int frame, int x, int y)
     drawRegion(assets.levelArt, kCellSize * frame, kCellSize, x, y);
 }
 
-// Types 0 to 4 are level art frames; 5 and 6 are the floor with a card icon;
-// anything else (only read from a file) stays black.
+// A type above the edited ones (only read from a file) stays black.
 void drawCellBase(int type, int x, int y)
 {
-    if (type >= 0 && type <= 4) {
+    if (type >= cell_type::floor && type <= kLastFramedType) {
         drawLevelArtFrame(type, x, y);
-    } else if (type == 5 || type == 6) {
-        drawLevelArtFrame(0, x, y);
-        drawRegion(type == 5 ? assets.cardIcon : assets.rareCardIcon, 0, kIconSize, x + kIconInset,
-                   y + kIconInset);
+    } else if (type == cell_type::card || type == cell_type::rareCard) {
+        drawLevelArtFrame(cell_type::floor, x, y);
+        drawRegion(type == cell_type::card ? assets.cardIcon : assets.rareCardIcon, 0, kIconSize,
+                   x + kIconInset, y + kIconInset);
     }
 }
 

@@ -10,8 +10,8 @@ struct ALLEGRO_BITMAP;
 
 struct AssetSet {
     ALLEGRO_BITMAP* levelArt;      // 16 x 16 frames along the top edge
-    ALLEGRO_BITMAP* cardIcon;      // 8 x 8, on cells of type 5
-    ALLEGRO_BITMAP* rareCardIcon;  // 8 x 8, on cells of type 6
+    ALLEGRO_BITMAP* cardIcon;      // 8 x 8, on card cells
+    ALLEGRO_BITMAP* rareCardIcon;  // 8 x 8, on rare card cells
     ALLEGRO_BITMAP* griffinSprite;
     ALLEGRO_BITMAP* goblinSprite;
     ALLEGRO_BITMAP* hydraSprite;

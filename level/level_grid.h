@@ -15,6 +15,14 @@ constexpr int kPlayfieldHeight = kGridRows * kCellSize;    // 224
 constexpr int kFirstEditableRow = 2;
 constexpr int kLastEditableRow = kGridRows - 1;
 
+// The shape is the same in every level and is not stored: a level file holds
+// exactly these 224 cells, the game's pictures are 16 pixels a cell, and the
+// playfield they make is 256 x 224.
+static_assert(kGridColumns == 16 && kGridRows == 14, "a level is 16 x 14 cells");
+static_assert(kCellSize == 16 && kPlayfieldWidth == 256 && kPlayfieldHeight == 224,
+              "the playfield is 256 x 224 pixels");
+static_assert(kFirstEditableRow == 2 && kLastEditableRow == 13, "rows 2 to 13 are edited");
+
 // One cell. The field order is part of the design; auxIndex and auxFlag are
 // only ever initialised.
 struct Tile {

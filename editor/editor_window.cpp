@@ -98,7 +98,7 @@ bool startEditor()
     al_set_window_title(display, kWindowTitle);
     if (!al_install_keyboard()) {
         showErrorMessage("Failed to install keyboard!");
-        releaseAssetsInReverse();
+        releaseAssets();
         return failAfterQueue(nullptr);
     }
     al_register_event_source(queue, al_get_keyboard_event_source());

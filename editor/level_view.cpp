@@ -25,7 +25,7 @@ struct ImageFile {
     const char* path;
 };
 
-// The order images are loaded in; releaseAssetsInReverse walks it backwards.
+// The order images are loaded in; releaseAssets walks it backwards.
 const ImageFile kLoadOrder[] = {
     {&assets.rareCardIcon, "sprites/items/rare_card.png"},
     {&assets.cardIcon, "sprites/items/cards.png"},
@@ -34,12 +34,6 @@ const ImageFile kLoadOrder[] = {
     {&assets.goblinSprite, "sprites/characters/goblin.png"},
     {&assets.hydraSprite, "sprites/characters/hydra.png"},
     {&assets.dragonSprite, "sprites/characters/dragon.png"},
-};
-
-// The editor's fixed release order, after the canvas.
-ALLEGRO_BITMAP** const kReleaseOrder[] = {
-    &assets.griffinSprite, &assets.goblinSprite, &assets.hydraSprite,  &assets.dragonSprite,
-    &assets.levelArt,      &assets.cardIcon,     &assets.rareCardIcon,
 };
 
 constexpr int kIconSize = 8;
@@ -231,7 +225,7 @@ bool loadAssets()
         if (*file.image == nullptr) {
             al_set_new_bitmap_flags(textureFlags);
             showErrorMessage(std::string("Failed to load image \"") + file.path + "\"!");
-            releaseAssetsInReverse();
+            releaseAssets();
             return false;
         }
     }
@@ -240,14 +234,10 @@ bool loadAssets()
     return true;
 }
 
+// The reverse of the making: the images (by then parts of the atlas) before
+// the atlas, the atlas before the canvas. Anything not made is null and
+// skipped, so this also undoes a load that failed part-way.
 void releaseAssets()
-{
-    destroyImage(canvas);
-    for (ALLEGRO_BITMAP** image : kReleaseOrder) destroyImage(*image);
-    destroyImage(atlas);  // after its parts
-}
-
-void releaseAssetsInReverse()
 {
     for (auto file = std::rbegin(kLoadOrder); file != std::rend(kLoadOrder); ++file) {
         destroyImage(*file->image);

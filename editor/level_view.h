@@ -27,12 +27,10 @@ constexpr int kWindowHeight = kPlayfieldHeight * kWindowScale;  // 672
 // window and the image add-on.
 bool loadAssets();
 
-// Destroys the canvas and the images, in the editor's fixed release order.
+// Destroys what loadAssets made, in the reverse order of its making. Called
+// before the window goes: destroying the window first would copy every
+// texture back into memory, only for it to be freed.
 void releaseAssets();
-
-// Destroys what loadAssets made in the reverse order of its making; used
-// when start-up fails after the images are loaded.
-void releaseAssetsInReverse();
 
 // Draws one frame from scratch and shows it.
 void drawFrame(const LevelGrid& grid, const EditorState& state);

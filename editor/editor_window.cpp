@@ -31,76 +31,46 @@ namespace {
 constexpr double kFramePeriod = 1.0 / 60.0;
 constexpr const char* kWindowTitle = "Gorvane Level Editor";
 
+// What start-up makes, in this order: the window, the timer and the queue
+// here, then the view's canvas and images in level_view. Null while not
+// made. The add-ons and the keyboard are the library's own and go with its
+// shutdown at exit.
 ALLEGRO_DISPLAY* display;
 ALLEGRO_TIMER* timer;
 ALLEGRO_EVENT_QUEUE* queue;
 PendingInput pendingInput;
 ShownPicture shownPicture;
 
-// Reports a start-up failure after the queue exists and undoes the window,
-// timer and queue in the reverse order of their making.
-bool failAfterQueue(const char* message)
+// Every failed step of start-up ends here, after saying what failed (unless
+// the step has said it itself), and leaves nothing made.
+bool failStart(const char* message)
 {
     if (message != nullptr) showErrorMessage(message);
-    al_destroy_event_queue(queue);
-    al_destroy_timer(timer);
-    al_destroy_display(display);
-    queue = nullptr;
-    timer = nullptr;
-    display = nullptr;
+    releaseEditor();
     return false;
-}
-
-// Library, window, timer and queue: the failures each have their own message.
-bool createWindowTimerAndQueue()
-{
-    if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
-        showErrorMessage("Error!");
-        return false;
-    }
-    // Frames that change nothing draw nothing, so the window must say when it
-    // has lost its picture and needs it drawn again.
-    al_set_new_display_flags(al_get_new_display_flags() | ALLEGRO_GENERATE_EXPOSE_EVENTS);
-    display = al_create_display(kWindowWidth, kWindowHeight);
-    if (display == nullptr) {
-        showErrorMessage("Failed to create display!");
-        return false;
-    }
-    timer = al_create_timer(kFramePeriod);
-    if (timer == nullptr) {
-        showErrorMessage("Failed to create timer!");
-        al_destroy_display(display);
-        display = nullptr;
-        return false;
-    }
-    queue = al_create_event_queue();
-    if (queue == nullptr) {
-        showErrorMessage("Failed to create event queue!");
-        al_destroy_display(display);
-        al_destroy_timer(timer);
-        display = nullptr;
-        timer = nullptr;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
 
 bool startEditor()
 {
-    if (!createWindowTimerAndQueue()) return false;
-    if (!al_init_image_addon()) return failAfterQueue("Failed to initialise the image add-on!");
+    if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) return failStart("Error!");
+    // Frames that change nothing draw nothing, so the window must say when it
+    // has lost its picture and needs it drawn again.
+    al_set_new_display_flags(al_get_new_display_flags() | ALLEGRO_GENERATE_EXPOSE_EVENTS);
+    display = al_create_display(kWindowWidth, kWindowHeight);
+    if (display == nullptr) return failStart("Failed to create display!");
+    timer = al_create_timer(kFramePeriod);
+    if (timer == nullptr) return failStart("Failed to create timer!");
+    queue = al_create_event_queue();
+    if (queue == nullptr) return failStart("Failed to create event queue!");
+    if (!al_init_image_addon()) return failStart("Failed to initialise the image add-on!");
     if (!al_init_primitives_addon()) {
-        return failAfterQueue("Failed to initialise the primitives add-on!");
+        return failStart("Failed to initialise the primitives add-on!");
     }
-    if (!loadAssets()) return failAfterQueue(nullptr);  // loadAssets has said what failed
+    if (!loadAssets()) return failStart(nullptr);  // loadAssets has said what failed
     al_set_window_title(display, kWindowTitle);
-    if (!al_install_keyboard()) {
-        showErrorMessage("Failed to install keyboard!");
-        releaseAssets();
-        return failAfterQueue(nullptr);
-    }
+    if (!al_install_keyboard()) return failStart("Failed to install keyboard!");
     al_register_event_source(queue, al_get_keyboard_event_source());
     al_register_event_source(queue, al_get_display_event_source(display));
     al_register_event_source(queue, al_get_timer_event_source(timer));
@@ -137,13 +107,16 @@ void runEventLoop(EditorState& state, LevelGrid& grid)
     }
 }
 
+// The reverse of start-up, which also keeps the images ahead of the window:
+// destroying the window first would copy each of its textures back into
+// memory only to free them. What was never made is null and skipped.
 void releaseEditor()
 {
-    al_destroy_display(display);
-    al_destroy_timer(timer);
-    al_destroy_event_queue(queue);
-    display = nullptr;
-    timer = nullptr;
-    queue = nullptr;
     releaseAssets();
+    if (queue != nullptr) al_destroy_event_queue(queue);
+    if (timer != nullptr) al_destroy_timer(timer);
+    if (display != nullptr) al_destroy_display(display);
+    queue = nullptr;
+    timer = nullptr;
+    display = nullptr;
 }

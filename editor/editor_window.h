@@ -15,5 +15,7 @@ bool startEditor();
 // on screen is still the right one.
 void runEventLoop(EditorState& state, LevelGrid& grid);
 
-// Destroys the window, the timer and the queue, then the view's images.
+// Destroys what startEditor made, in the reverse order of its making: the
+// view's images, then the queue, the timer and the window. A failed start
+// ends with it too.
 void releaseEditor();

@@ -1,7 +1,14 @@
-// What happens when the editor's display goes away under it (the X server
-// ended, the window's client killed, a remote session dropped): the level is
-// saved and the editor ends at once, instead of hanging in the library's
-// shutdown. One file for each system.
+// When the editor's display goes away under it, the level is saved and the
+// editor ends at once, with the status of the save (before the editor has
+// started, with kStatusNotStarted and nothing saved), as saveLevelAndExitNow
+// does. One file for each system:
+// - X (display_loss_x11.cpp): the X server ending, the window's client
+//   killed, a remote session dropped. Xlib's own handler of the broken
+//   connection would end the process through the library's shutdown, which
+//   hangs waiting for the event thread stuck in that same handler.
+// - Windows (display_loss_windows.cpp): the session ending, at log-off or
+//   shut-down, heard by a hidden window of the editor's own, which saves
+//   before it answers and the session goes on to end.
 #pragma once
 
 // Starts watching; called before the window is made.

@@ -1,8 +1,9 @@
-// On Windows the editor's display goes away with the session: at log-off
-// and shut-down every top-level window is told, and the process ends once
-// they have answered. (A console handler isn't told of these in a program
-// with windows.) A hidden window of its own, on a thread of its own, hears
-// it: the level is saved and the editor ends before the session does.
+// At log-off and shut-down Windows asks every top-level window whether the
+// session may end (WM_QUERYENDSESSION), then tells them it ends
+// (WM_ENDSESSION), and ends the process once they have answered. A console
+// handler isn't told of these in a program with windows, so a hidden window
+// of the editor's own, on a thread of its own, listens: it lets the session
+// end, and when it ends, saves the level and ends the editor first.
 #include <windows.h>
 
 #include "editor/display_loss.h"
@@ -14,7 +15,7 @@ constexpr const wchar_t* kWatchClass = L"gorvane-editor session watch";
 
 LRESULT CALLBACK watchSession(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_QUERYENDSESSION) return TRUE;  // the session may end: the work is saved
+    if (message == WM_QUERYENDSESSION) return TRUE;  // it may: the save comes at the end
     if (message == WM_ENDSESSION && wParam) saveLevelAndExitNow();
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -1,9 +1,13 @@
-// Ctrl+C, Ctrl+Break, closing the console, log-off and shut-down ask the
-// editor to quit. Windows runs the handler on a thread of its own. While the
-// editor runs, it notes the request; the event loop, woken by the next tick
-// at the latest, ends as on Escape, and the save runs on the main thread as
-// usual. Once the editor only waits for a message box to be answered, the
-// handler ends it.
+// Ctrl+C, Ctrl+Break and closing the console ask the editor to quit. Windows
+// runs the handler on a thread of its own. While the editor runs, it notes
+// the request; the event loop, woken by the next tick at the latest, ends as
+// on Escape, and the save runs on the main thread as usual. Once the editor
+// only waits for a message box to be answered, the handler ends it.
+//
+// Log-off and shut-down never reach this handler: Windows tells a console
+// handler of them only in a program that loads neither user32 nor gdi32,
+// and the editor has windows. It hears them through a window of its own
+// instead (display_loss_windows.cpp).
 #include <windows.h>
 
 #include "editor/outside_quit.h"
@@ -18,12 +22,11 @@ BOOL WINAPI noteQuitRequest(DWORD event)
         noteOutsideQuit();
         return TRUE;  // handled: the editor goes on to quit and save
     case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
         noteOutsideQuit();
-        // Windows ends the process as soon as this returns. Waiting here
-        // lets the main thread save and end it first, as a quit does; the
-        // system's own time limit (about five seconds) is far longer.
+        // Windows ends the process as soon as this returns, whatever it
+        // returns. Waiting here lets the main thread save and end it first,
+        // as a quit does; the system's own time limit (about five seconds)
+        // is far longer than a save.
         Sleep(INFINITE);
         return TRUE;
     default: return FALSE;

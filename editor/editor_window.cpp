@@ -107,16 +107,16 @@ void runEventLoop(EditorState& state, LevelGrid& grid)
     }
 }
 
-// The reverse of start-up, which also keeps the images ahead of the window:
-// destroying the window first would copy each of its textures back into
-// memory only to free them. What was never made is null and skipped.
+// The editor's fixed release order: the window, the timer, the queue, then
+// the view's images. What was never made is null and skipped, so a start-up
+// that failed part-way ends here too.
 void releaseEditor()
 {
-    releaseAssets();
-    if (queue != nullptr) al_destroy_event_queue(queue);
-    if (timer != nullptr) al_destroy_timer(timer);
     if (display != nullptr) al_destroy_display(display);
-    queue = nullptr;
-    timer = nullptr;
+    if (timer != nullptr) al_destroy_timer(timer);
+    if (queue != nullptr) al_destroy_event_queue(queue);
     display = nullptr;
+    timer = nullptr;
+    queue = nullptr;
+    releaseAssets();
 }

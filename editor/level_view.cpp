@@ -25,7 +25,7 @@ struct ImageFile {
     const char* path;
 };
 
-// The order images are loaded in; releaseAssets walks it backwards.
+// The order images are loaded in.
 const ImageFile kLoadOrder[] = {
     {&assets.rareCardIcon, "sprites/items/rare_card.png"},
     {&assets.cardIcon, "sprites/items/cards.png"},
@@ -34,6 +34,13 @@ const ImageFile kLoadOrder[] = {
     {&assets.goblinSprite, "sprites/characters/goblin.png"},
     {&assets.hydraSprite, "sprites/characters/hydra.png"},
     {&assets.dragonSprite, "sprites/characters/dragon.png"},
+};
+
+// The editor's fixed release order, after the canvas. The same order undoes
+// a load that failed part-way: what was not made yet is null and skipped.
+ALLEGRO_BITMAP** const kReleaseOrder[] = {
+    &assets.griffinSprite, &assets.goblinSprite, &assets.hydraSprite,  &assets.dragonSprite,
+    &assets.levelArt,      &assets.cardIcon,     &assets.rareCardIcon,
 };
 
 constexpr int kIconSize = 8;
@@ -234,16 +241,13 @@ bool loadAssets()
     return true;
 }
 
-// The reverse of the making: the images (by then parts of the atlas) before
-// the atlas, the atlas before the canvas. Anything not made is null and
-// skipped, so this also undoes a load that failed part-way.
+// The canvas, then the images in the editor's fixed order, then the atlas
+// they have become parts of (a part must go before what it is part of).
 void releaseAssets()
 {
-    for (auto file = std::rbegin(kLoadOrder); file != std::rend(kLoadOrder); ++file) {
-        destroyImage(*file->image);
-    }
-    destroyImage(atlas);
     destroyImage(canvas);
+    for (ALLEGRO_BITMAP** image : kReleaseOrder) destroyImage(*image);
+    destroyImage(atlas);
 }
 
 void drawFrame(const LevelGrid& grid, const EditorState& state)

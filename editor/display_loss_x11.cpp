@@ -2,7 +2,9 @@
 // broken, and ends the process if the handler returns. The default handler's
 // exit runs the library's shutdown, which waits for the event thread that is
 // stuck in that same handler: the editor would hang for good. This handler
-// saves the level and ends the process itself.
+// saves the level and ends the process itself. Xlib has one such handler
+// for all its connections, and the message box's toolkit puts in its own
+// when it starts; the message box puts this one back (error_message_posix.cpp).
 #include <X11/Xlib.h>
 
 #include "editor/display_loss.h"

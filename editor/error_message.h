@@ -3,7 +3,12 @@
 
 #include <string>
 
-// A native message box in error style, attached to no window, with an empty
-// title and heading and the library's single default button. Returns once
-// the user has answered it.
+// Says the message on standard error, where it is seen when no box can show
+// (no display, over ssh) and kept in a log, then shows it in a native
+// message box in error style, attached to no window, with an empty title and
+// heading and the library's single default button. Returns once the user
+// has answered it, or at once if no box could be shown.
 void showErrorMessage(const std::string& text);
+
+// The box alone, for a message already said on standard error.
+void showMessageBox(const std::string& text);

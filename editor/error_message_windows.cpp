@@ -5,7 +5,7 @@
 
 // Windows' own message box, through the dialog add-on that is linked in: it
 // costs nothing at start there, so there is nothing to load later.
-void showErrorMessage(const std::string& text)
+void showMessageBox(const std::string& text)
 {
     // A message is only ever shown as the editor ends: nothing is left for
     // it to save, so a quit request need not wait for the answer.

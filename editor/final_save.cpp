@@ -1,8 +1,8 @@
 #include "editor/final_save.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "editor/standard_streams.h"
 #include "level/recovery_copy.h"
 
 namespace {
@@ -14,30 +14,27 @@ LevelSave levelSave;
 bool saveMade = false;
 FinalSave outcome;
 
-void say(const std::string& text)
+std::string failureMessage(const std::string& recoveryCopyPath)
 {
-    std::fprintf(stderr, "%s\n", text.c_str());
-}
-
-// The level couldn't be stored where it belongs: the work goes to a copy.
-std::string keepWorkElsewhere()
-{
-    const std::string copy = writeRecoveryCopy(levelPath, *levelGrid);
     const std::string failure = "Failed to save level file \"" + levelPath + "\"! ";
-    if (copy.empty()) return failure + "The level was not saved.";
-    return failure + "The level was kept in \"" + copy + "\".";
+    if (recoveryCopyPath.empty()) return failure + "The level was not saved.";
+    return failure + "The level was kept in \"" + recoveryCopyPath + "\".";
 }
 
+// Every copy is made before anything is said about it or the save: saying
+// can fail, or hang on a stream nobody reads, and must never cost a copy.
 FinalSave saveLevel()
 {
     FinalSave result;
     levelSave.keptCopyPath.clear();
     const bool saved = writeLevel(levelPath, *levelGrid, &levelSave);
+    // The level couldn't be stored where it belongs: the work goes to a copy.
+    const std::string recoveryCopyPath = saved ? "" : writeRecoveryCopy(levelPath, *levelGrid);
     tellOfKeptCopy(levelPath, levelSave);
     if (!saved) {
         result.status = kStatusNotSaved;
-        result.failureMessage = keepWorkElsewhere();
-        say(result.failureMessage);
+        result.failureMessage = failureMessage(recoveryCopyPath);
+        sayOnStandardError(result.failureMessage);
     }
     return result;
 }
@@ -47,7 +44,8 @@ FinalSave saveLevel()
 void tellOfKeptCopy(const std::string& path, const LevelSave& save)
 {
     if (save.keptCopyPath.empty()) return;
-    say("The earlier contents of \"" + path + "\" were kept in \"" + save.keptCopyPath + "\".");
+    sayOnStandardError("The earlier contents of \"" + path + "\" were kept in \"" +
+                       save.keptCopyPath + "\".");
 }
 
 void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFile& expected)

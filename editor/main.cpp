@@ -1,8 +1,8 @@
 // The level editor's entry: prepares the grid, opens or creates the level,
 // runs the editor window, and saves the level when the user quits.
 #include <string>
-#include <vector>
 
+#include "editor/command_line.h"
 #include "editor/display_loss.h"
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
@@ -10,6 +10,9 @@
 #include "editor/final_save.h"
 #include "editor/outside_quit.h"
 #include "editor/program_arguments.h"
+#include "editor/standard_streams.h"
+#include "editor/usage.h"
+#include "editor/write_failures.h"
 #include "level/level_file.h"
 #include "level/level_grid.h"
 
@@ -18,15 +21,24 @@ namespace {
 LevelGrid levelGrid;
 EditorState editorState;
 
+// Reading writes nothing and has nothing to save yet, and a huge file opened
+// by mistake can take long: a quit request meanwhile ends the editor at once.
+LevelReadResult readLevelOrQuit(const std::string& levelPath)
+{
+    endAtOnceOnOutsideQuit();
+    const LevelReadResult result = readLevel(levelPath, levelGrid);
+    stopEndingAtOnceOnOutsideQuit();
+    return result;
+}
+
 // Without a path a new blank level is written at once under the default name
 // (silently not stored if there is no levels folder); anything else that was
 // there is kept as NAME~ first. A path that names no file yet starts a new
 // level there; one that can't be read stops the editor. Either way `expected`
 // is what the save at quit should find in the file.
-bool openLevel(const std::vector<std::string>& arguments, std::string& levelPath,
-               ExpectedFile& expected)
+bool openLevel(const CommandLine& commandLine, std::string& levelPath, ExpectedFile& expected)
 {
-    if (arguments.empty()) {
+    if (!commandLine.hasLevelPath) {
         levelPath = kDefaultLevelPath;
         LevelSave blankStart;
         blankStart.expected = {true, levelText(nullptr)};
@@ -35,8 +47,8 @@ bool openLevel(const std::vector<std::string>& arguments, std::string& levelPath
         expected = blankStart.expected;
         return true;
     }
-    levelPath = arguments[0];
-    switch (readLevel(levelPath, levelGrid)) {
+    levelPath = commandLine.levelPath;
+    switch (readLevelOrQuit(levelPath)) {
     case LevelReadResult::unreadable:
         showErrorMessage("Failed to read level file \"" + levelPath + "\"!");
         return false;
@@ -50,13 +62,20 @@ bool openLevel(const std::vector<std::string>& arguments, std::string& levelPath
 
 int main(int argc, char** argv)
 {
+    openClosedStandardStreams();
+    letRefusedWritesFail();
+    const CommandLine commandLine = readCommandLine(programArguments(argc, argv));
+    if (commandLine.asksForUsage) {
+        printUsage();
+        return 0;
+    }
     listenForOutsideQuit();
     setEndingStatus(kStatusNotStarted);
     editorState = kStartState;
     initialiseGeometry(levelGrid);
     std::string levelPath;
     ExpectedFile expected;
-    if (!openLevel(programArguments(argc, argv), levelPath, expected)) return kStatusNotStarted;
+    if (!openLevel(commandLine, levelPath, expected)) return kStatusNotStarted;
     watchForLostDisplay();
     if (!startEditor()) return kStatusNotStarted;
     prepareFinalSave(levelPath, levelGrid, expected);
@@ -64,6 +83,7 @@ int main(int argc, char** argv)
     const FinalSave save = saveLevelOnce();
     setEndingStatus(save.status);
     releaseEditor();
-    if (save.status != kStatusSaved) showErrorMessage(save.failureMessage);
+    // The save has said what failed on standard error already.
+    if (save.status != kStatusSaved) showMessageBox(save.failureMessage);
     return save.status;
 }

@@ -36,3 +36,8 @@ void endAtOnceOnOutsideQuit()
     endAtOnce.store(true);
     if (quitRequested.load()) std::_Exit(endingStatus.load());
 }
+
+void stopEndingAtOnceOnOutsideQuit()
+{
+    endAtOnce.store(false);
+}

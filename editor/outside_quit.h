@@ -21,6 +21,11 @@ void setEndingStatus(int status);
 
 // From here on a quit request ends the editor at once, with the ending
 // status. For while a message box waits for an answer: the work is saved,
-// or there is none, and a shut-down must not wait for the answer. A request
-// that came before this ends it at once, too.
+// or there is none, and a shut-down must not wait for the answer; and while
+// a level is read, which can take long on a huge file opened by mistake. A
+// request that came before this ends it at once, too.
 void endAtOnceOnOutsideQuit();
+
+// Undoes endAtOnceOnOutsideQuit: a quit request is only noted again, for the
+// event loop to quit and save on.
+void stopEndingAtOnceOnOutsideQuit();

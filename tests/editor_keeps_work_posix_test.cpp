@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -25,6 +26,21 @@ bool catchesSignal(pid_t pid, int signalNumber)
         if (line.rfind("SigCgt:", 0) != 0) continue;
         const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
         return (mask >> (signalNumber - 1)) & 1;
+    }
+    return false;
+}
+
+// True once the process holds a socket open: its connection to the X
+// server, made once the level has been read.
+bool holdsASocket(pid_t pid)
+{
+    std::error_code ignored;
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        if (std::filesystem::read_symlink(entry.path(), ignored).string().rfind("socket:", 0) ==
+            0) {
+            return true;
+        }
     }
     return false;
 }
@@ -70,7 +86,9 @@ TEST_F(Editor, AQuitRequestDuringStartUpIsHonouredOnceTheLoopRuns)
 {
     writeFile(work.file("levels/early.lvl"), "4,4,4\n");
     start({"levels/early.lvl"});
-    ASSERT_TRUE(waitUntil([&] { return catchesSignal(run.pid, SIGTERM); }, kPatience));
+    // A request while the level is read ends the editor at once instead.
+    ASSERT_TRUE(waitUntil([&] { return catchesSignal(run.pid, SIGTERM) && holdsASocket(run.pid); },
+                          kPatience));
     kill(run.pid, SIGTERM);
     EXPECT_TRUE(windowsOfProcess(run.pid).empty()) << "the signal came after the start";
     EXPECT_EQ(waitForExit(run, kPatience), 0);

@@ -1,0 +1,18 @@
+// What the editor was asked to do by its arguments (after the program's
+// name): show how it is used, or edit a level. No system's own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool asksForUsage = false;  // --help or -h: print the usage, touch no file
+    bool hasLevelPath = false;  // false: the default level
+    std::string levelPath;
+};
+
+// The first argument is the level's path, unless it is --help or -h, or --,
+// which ends the options so that the next argument is the path whatever it
+// looks like (`-- --help` edits a level named --help). Any other argument is
+// a path too, and every argument after the path is ignored.
+CommandLine readCommandLine(const std::vector<std::string>& arguments);

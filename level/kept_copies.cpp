@@ -31,9 +31,13 @@ bool keepAsNameTilde(const std::string& levelPath, std::istream& current, LevelS
 {
     const std::string copyPath =
         pathInFolder(folderOf(levelPath), earlierContentsName(fileNameOf(levelPath)));
-    if (!keepEarlierCopy(levelPath, copyPath, current, save.olderKeptCopyPath)) return false;
     FileReplacement copy;
     if (!beginFileReplacement(copyPath, copy, ReplacedFile::ownCopy, levelPath)) return false;
+    // Only once NAME~ can be replaced at all is what it holds worth a copy.
+    if (!keepEarlierCopy(levelPath, copyPath, current, save.olderKeptCopyPath)) {
+        finishFileReplacement(copy, false);
+        return false;
+    }
     if (!writeCopy(copy, current)) return false;
     save.keptCopyPath = copyPath;
     return true;

@@ -12,7 +12,7 @@
 
 // How many dated names (the name, then -2, -3, ...) a folder is tried with
 // before names with a random part are made up, which no one can plant ahead.
-constexpr int kDatedRecoveryNames = 100;
+constexpr int kDatedRecoveryNames = 10;
 
 // Writes the grid to a new recovery copy. Returns the copy's path, or an
 // empty string if no copy could be written anywhere.

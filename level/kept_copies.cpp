@@ -18,7 +18,11 @@ bool keepEarlierCopy(const std::string& levelPath, const std::string& copyPath,
                      std::istream& newContents, std::string& keptPath)
 {
     std::ifstream earlier;
-    if (!openOwnFileForReading(copyPath, earlier)) return true;  // nothing of anyone's there
+    switch (openOwnFileForReading(copyPath, earlier)) {
+    case OwnFileReading::nothing: return true;
+    case OwnFileReading::unreadable: return false;  // it can't be kept, so it stays
+    case OwnFileReading::opened: break;
+    }
     if (earlier.peek() == std::char_traits<char>::eof() && !earlier.bad()) return true;  // empty
     if (sameContents(earlier, newContents)) return true;
     keptPath = keepAsRecoveryCopy(levelPath, earlier);

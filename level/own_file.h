@@ -9,7 +9,10 @@
 #include <fstream>
 #include <string>
 
-// Opens the file at `path` for reading in binary mode if it is a regular
-// file of its own; false, with `in` closed, if anything else or nothing is
-// there, or it can't be read.
-bool openOwnFileForReading(const std::string& path, std::ifstream& in);
+enum class OwnFileReading {
+    opened,     // a regular file, open for reading in binary mode
+    nothing,    // no file there, or a link, folder, FIFO or device: no contents to keep
+    unreadable  // a regular file whose contents can't be read
+};
+
+OwnFileReading openOwnFileForReading(const std::string& path, std::ifstream& in);

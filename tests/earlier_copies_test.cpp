@@ -200,6 +200,30 @@ TEST(EarlierCopies, AnEarlierNameTildeIsKeptBeforeItIsReplaced)
     }
 }
 
+// A NAME~ the user may not read can't be kept, so it isn't replaced: the
+// save fails, and the level stays as it was.
+TEST(EarlierCopies, AnEarlierNameTildeThatCannotBeReadStays)
+{
+    OwnRecoveryFolder recovery;
+    TempFolder folder;
+    const std::string shared = folder.file("shared");
+    makeFolder(shared);
+    chmod(shared.c_str(), 0777);
+    const std::string level = shared + "/newLevel.lvl";
+    writeFile(level, levelOfType(2));
+    chmod(level.c_str(), 0666);
+    writeFile(level + "~", kOlderCopy);
+    chmod((level + "~").c_str(), 0200);
+    EXPECT_TRUE(runAsUnprivileged([&] {
+        LevelSave save;
+        save.expected = {true, levelText(nullptr)};
+        return !writeBlankLevel(level, &save) && save.keptCopyPath.empty();
+    }));
+    EXPECT_EQ(readFile(level + "~"), kOlderCopy);
+    EXPECT_EQ(readFile(level), levelOfType(2));
+    EXPECT_TRUE(recovery.copies().empty());
+}
+
 // Each start without a path writes the blank level after keeping what was
 // there as NAME~, and each quit saves the new work over the blank level: the
 // level before the first start and the work of all three runs are all

@@ -58,6 +58,27 @@ void plantRecoveryNames(const std::string& folder, const std::string& levelName,
     }
 }
 
+// The recovery copies of levels/locked.lvl, and what looks like them, in a
+// folder that other programs may use too.
+std::size_t recoveryNamesIn(const std::string& folder)
+{
+    std::size_t count = 0;
+    for (const std::string& name : folderEntries(folder)) count += name.rfind("locked.", 0) == 0;
+    return count;
+}
+
+// The first start as the unprivileged user copies the editor into a folder
+// made in the temporary folder; made here, before a test points $TMPDIR
+// elsewhere, it is neither refused nor found among the files there. (A
+// folder for a path: the editor reads nothing, and without a display it
+// ends at once.)
+void copyTheEditorForTheUnprivilegedUser(const std::string& workingFolder)
+{
+    EditorRun run =
+        startEditorProcess(EDITOR_PATH, workingFolder, {"levels"}, DisplayUse::none, true);
+    waitForExit(run, kPatience);
+}
+
 }  // namespace
 
 // The level isn't in the editor's form and its folder takes no new file, so
@@ -106,6 +127,7 @@ TEST_F(Editor, ARecoveryCopyGoesToTmpWhenTmpdirIsNoFolder)
 {
     mkdir(work.file("closed").c_str(), 0555);
     writeFile(work.file("plain"), "a file, not a folder");
+    copyTheEditorForTheUnprivilegedUser(work.path);
     const EnvironmentSetting state("XDG_STATE_HOME", work.file("closed/state").c_str());
     const EnvironmentSetting tmpdir("TMPDIR", work.file("plain").c_str());
     editALockedLevelAndQuit(true, work.file("errors.log"));
@@ -132,7 +154,8 @@ TEST_F(Editor, PlantedRecoveryNamesNeverLoseTheWork)
         ASSERT_EQ(chown(work.file("mine").c_str(), 65534, 65534), 0);
     }
     plantRecoveryNames(shared, "locked.lvl", work.file("mine"));
-    const std::size_t planted = folderEntries(shared).size();
+    const std::size_t planted = recoveryNamesIn(shared);
+    copyTheEditorForTheUnprivilegedUser(work.path);
     const EnvironmentSetting state("XDG_STATE_HOME", work.file("closed/state").c_str());
     const EnvironmentSetting tmpdir("TMPDIR", shared.c_str());
     editALockedLevelAndQuit(true, work.file("errors.log"));
@@ -143,7 +166,7 @@ TEST_F(Editor, PlantedRecoveryNamesNeverLoseTheWork)
     EXPECT_EQ(readFile(copy), withFirstCellRaised(levelWith(9, 9, '2')));
     EXPECT_EQ(modeOf(copy), 0600u);
     EXPECT_EQ(readFile(work.file("mine")), "the user's own file");
-    EXPECT_EQ(folderEntries(shared).size(), planted + 1);
+    EXPECT_EQ(recoveryNamesIn(shared), planted + 1);
 }
 
 // A start without a path where no window can open: levels/newLevel.lvl and

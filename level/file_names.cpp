@@ -26,6 +26,22 @@ std::string nameTag(const std::string& name)
     return tag;
 }
 
+// The level's name with the date and time, and `tag`, before its extension,
+// so that the copy opens like any level; cut to fit a file name.
+std::string datedFileName(const std::string& levelFileName, const std::tm& time,
+                          const std::string& tag)
+{
+    const std::string::size_type dot = levelFileName.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > 0;
+    const std::string stem = hasExtension ? levelFileName.substr(0, dot) : levelFileName;
+    const std::string extension = shortenedName(hasExtension ? levelFileName.substr(dot) : "", 32);
+    char stamp[48];
+    std::snprintf(stamp, sizeof stamp, ".%04d-%02d-%02d-%02d%02d%02d", time.tm_year + 1900,
+                  time.tm_mon + 1, time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec);
+    const std::string mark = stamp + tag;
+    return shortenedName(stem, kMaxFileName - mark.size() - extension.size()) + mark + extension;
+}
+
 }  // namespace
 
 std::string folderOf(const std::string& path)
@@ -83,16 +99,11 @@ std::string earlierContentsName(const std::string& fileName)
 
 std::string recoveryFileName(const std::string& levelFileName, const std::tm& time, int attempt)
 {
-    // The extension stays last, so the copy opens like any level.
-    const std::string::size_type dot = levelFileName.rfind('.');
-    const bool hasExtension = dot != std::string::npos && dot > 0;
-    const std::string stem = hasExtension ? levelFileName.substr(0, dot) : levelFileName;
-    const std::string extension = hasExtension ? levelFileName.substr(dot) : "";
-    char stamp[48];
-    std::snprintf(stamp, sizeof stamp, ".%04d-%02d-%02d-%02d%02d%02d", time.tm_year + 1900,
-                  time.tm_mon + 1, time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec);
-    std::string mark = stamp;
-    if (attempt > 1) mark += "-" + std::to_string(attempt);
-    const std::size_t room = kMaxFileName - mark.size() - shortenedName(extension, 32).size();
-    return shortenedName(stem, room) + mark + shortenedName(extension, 32);
+    return datedFileName(levelFileName, time, attempt > 1 ? "-" + std::to_string(attempt) : "");
+}
+
+std::string uniqueRecoveryFileName(const std::string& levelFileName, const std::tm& time,
+                                   const std::string& randomPart)
+{
+    return datedFileName(levelFileName, time, "-" + randomPart);
 }

@@ -46,3 +46,9 @@ std::string earlierContentsName(const std::string& fileName);
 // level's name with the date and time before its extension. Each later
 // `attempt` (from 2) gives another name for the same moment.
 std::string recoveryFileName(const std::string& levelFileName, const std::tm& time, int attempt);
+
+// A recovery copy's name for when the dated names are taken: the date and
+// time and then `randomPart` (from randomTemporarySuffix), which no one can
+// foresee, before the extension.
+std::string uniqueRecoveryFileName(const std::string& levelFileName, const std::tm& time,
+                                   const std::string& randomPart);

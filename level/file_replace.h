@@ -36,6 +36,7 @@ struct FileReplacement {
     int syncFd = -1;
     bool targetExisted = false;
     bool nameTaken = false;  // a newFile whose name was already there: try another
+    bool keepOldContentsFirst = false;  // written in place over an existing file: its old contents must be kept elsewhere first
     unsigned mode = 0;       // what the finished file gets: permission bits, or Windows attributes
     bool keepOwner = false;  // POSIX only, as are the owner and group
     unsigned ownerId = 0;

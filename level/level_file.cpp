@@ -1,10 +1,15 @@
 #include "level/level_file.h"
 
+#include <cstdint>
+#include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "level/cell_character.h"
+#include "level/file_contents.h"
 #include "level/file_replace.h"
 #include "level/file_system.h"
+#include "level/kept_copies.h"
 
 std::fstream levelStream;
 
@@ -12,7 +17,7 @@ namespace {
 
 constexpr int kCellCount = kGridColumns * kGridRows;
 constexpr unsigned char kByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
-constexpr std::size_t kCompareChunk = 4096;
+constexpr std::size_t kReadBlock = 64 * 1024;
 
 // Writes 14 lines of 16 values; a null grid means the blank level.
 void writeCells(std::ostream& out, const LevelGrid* grid, const char* lineEnd)
@@ -42,69 +47,21 @@ bool writeReplacement(FileReplacement& replacement, const LevelGrid* grid)
     return stored;
 }
 
-// True if the stream holds exactly `expected`, read in chunks so that a
-// large file opened by mistake is never held in memory.
-bool holdsExactly(std::istream& in, const std::string& expected)
-{
-    char chunk[kCompareChunk];
-    std::size_t offset = 0;
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        const auto count = static_cast<std::size_t>(in.gcount());
-        if (offset + count > expected.size() ||
-            expected.compare(offset, count, chunk, count) != 0) {
-            return false;
-        }
-        offset += count;
-    }
-    return !in.bad() && offset == expected.size();
-}
-
-// Copies the file's present contents, byte for byte, to NAME~.
-bool keepEarlierContents(const std::string& targetPath, std::istream& current,
-                         std::string& copyPath)
-{
-    copyPath = pathInFolder(folderOf(targetPath), earlierContentsName(fileNameOf(targetPath)));
-    FileReplacement copy;
-    if (!beginFileReplacement(copyPath, copy, ReplacedFile::ownCopy, targetPath)) return false;
-    current.clear();
-    current.seekg(0);
-    levelStream.open(streamPathOf(copy.streamPath),
-                     std::ios::out | std::ios::trunc | std::ios::binary);
-    if (levelStream.is_open()) levelStream << current.rdbuf();
-    levelStream.close();
-    return finishFileReplacement(copy, !levelStream.fail());
-}
-
-// Before a level is replaced: anything there but what the save expects is
-// someone's work, kept as NAME~ first. False if it had to be kept and
-// couldn't be, in which case the level must not be replaced.
-bool keepUnexpectedContents(const FileReplacement& replacement, LevelSave& save)
-{
-    if (!replacement.targetExisted) return true;
-    std::uint64_t size = 0;
-    switch (kindOfPath(replacement.targetPath, &size)) {
-    case PathKind::nothing: return true;
-    case PathKind::unreachable: return false;
-    case PathKind::somethingElse: return true;  // nothing to lose
-    case PathKind::regularFile: break;
-    }
-    if (size == 0) return true;
-    std::ifstream current(streamPathOf(replacement.targetPath), std::ios::in | std::ios::binary);
-    if (!current.is_open()) return false;  // what is there can't be seen, so can't be kept
-    if (save.expected.exists && holdsExactly(current, save.expected.contents)) return true;
-    return keepEarlierContents(replacement.targetPath, current, save.keptCopyPath);
-}
-
 // Every save goes through a replacement so that a failure part-way never
 // leaves a damaged level where the old one was.
 bool writeLevelFile(const std::string& path, const LevelGrid* grid, LevelSave* save)
 {
+    if (save != nullptr) {
+        save->keptCopyPath.clear();
+        save->olderKeptCopyPath.clear();
+        save->oldContentsCopyPath.clear();
+    }
     FileReplacement replacement;
     if (!beginFileReplacement(path, replacement)) {
         levelStream.setstate(std::ios::failbit);
         return false;
     }
-    if (save != nullptr && !keepUnexpectedContents(replacement, *save)) {
+    if (!keepWhatTheSaveReplaces(replacement, save)) {
         finishFileReplacement(replacement, false);
         levelStream.setstate(std::ios::failbit);
         return false;
@@ -112,30 +69,73 @@ bool writeLevelFile(const std::string& path, const LevelGrid* grid, LevelSave* s
     return writeReplacement(replacement, grid);
 }
 
-// Takes one byte of the file: a value byte fills the next cell, anything
-// below '0' (commas, spaces, line ends) is passed over.
-void takeByte(int byte, int& cellIndex, LevelGrid& grid)
+NewFileResult resultOfNewFile(bool written, const FileReplacement& replacement)
 {
-    const auto value = static_cast<unsigned char>(byte);
-    if (!isValueByte(value)) return;
-    cellAt(grid, cellIndex % kGridColumns, cellIndex / kGridColumns).type = typeOfValueByte(value);
-    ++cellIndex;
+    if (written) return NewFileResult::written;
+    return replacement.nameTaken ? NewFileResult::nameTaken : NewFileResult::failed;
 }
 
-// Reads the first bytes; a byte-order mark is dropped, anything else is
-// handed on as the start of the level.
-void takeLeadingBytes(int& cellIndex, LevelGrid& grid)
+// Fills the grid from a level file's bytes as they are read, block by block.
+struct LevelReading {
+    LevelGrid& grid;
+    int cellIndex = 0;
+    int markBytes = 0;       // how much of a byte-order mark the file began with
+    bool pastStart = false;  // whether the mark, or its absence, is settled
+};
+
+// A value byte fills the next cell; anything below '0' (commas, spaces,
+// line ends) is passed over.
+void takeByte(unsigned char byte, LevelReading& reading)
 {
-    int leading[3];
-    int count = 0;
-    while (count < 3) {
-        const int byte = levelStream.get();
-        if (byte == std::char_traits<char>::eof()) break;
-        leading[count++] = byte;
-        if (byte != kByteOrderMark[count - 1]) break;
+    if (!isValueByte(byte) || reading.cellIndex >= kCellCount) return;
+    const int cell = reading.cellIndex++;
+    cellAt(reading.grid, cell % kGridColumns, cell / kGridColumns).type = typeOfValueByte(byte);
+}
+
+// The start is settled without a whole byte-order mark: the bytes matched
+// so far belong to the level.
+void endStartWithoutMark(LevelReading& reading)
+{
+    reading.pastStart = true;
+    for (int i = 0; i < reading.markBytes; ++i) takeByte(kByteOrderMark[i], reading);
+}
+
+// Whether any of the eight bytes in `word` is a value byte (from '0' up).
+// Adding 127 - 47 to a byte below 128 sets its top bit exactly when it is
+// above 47; a byte from 128 up has the bit already (a carry it passes on can
+// only mark a word that holds a value byte anyway).
+bool holdsValueByte(std::uint64_t word)
+{
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+    constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+    return (((word + kEveryByte * (127 - 47)) | word) & kTopBits) != 0;
+}
+
+// Takes the next bytes of the file; a whole byte-order mark at its start is
+// dropped. Runs without values (a large file of zero bytes) are passed over
+// a word at a time.
+void takeBytes(const unsigned char* bytes, std::size_t count, LevelReading& reading)
+{
+    std::size_t next = 0;
+    while (!reading.pastStart && next < count) {
+        if (bytes[next] != kByteOrderMark[reading.markBytes]) {
+            endStartWithoutMark(reading);
+        } else {
+            ++next;
+            reading.pastStart = ++reading.markBytes == 3;
+        }
     }
-    if (count == 3 && leading[2] == kByteOrderMark[2]) return;
-    for (int i = 0; i < count; ++i) takeByte(leading[i], cellIndex, grid);
+    while (next < count && reading.cellIndex < kCellCount) {
+        std::uint64_t word;
+        if (count - next >= sizeof word) {
+            std::memcpy(&word, bytes + next, sizeof word);
+            if (!holdsValueByte(word)) {
+                next += sizeof word;
+                continue;
+            }
+        }
+        takeByte(bytes[next++], reading);
+    }
 }
 
 }  // namespace
@@ -162,8 +162,15 @@ NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid
     FileReplacement replacement;
     const bool written = beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
                          writeReplacement(replacement, &grid);
-    if (written) return NewFileResult::written;
-    return replacement.nameTaken ? NewFileResult::nameTaken : NewFileResult::failed;
+    return resultOfNewFile(written, replacement);
+}
+
+NewFileResult writeCopyAsNewFile(const std::string& path, std::istream& contents)
+{
+    FileReplacement replacement;
+    const bool written = beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
+                         writeCopy(replacement, contents);
+    return resultOfNewFile(written, replacement);
 }
 
 LevelReadResult readLevel(const std::string& path, LevelGrid& grid)
@@ -179,13 +186,17 @@ LevelReadResult readLevel(const std::string& path, LevelGrid& grid)
     // mode Windows stops at a byte 0x1A, and the save would blank the rest).
     levelStream.open(streamPathOf(path), std::ios::in | std::ios::binary);
     if (!levelStream.is_open()) return LevelReadResult::unreadable;
-    int cellIndex = 0;
-    takeLeadingBytes(cellIndex, grid);
-    while (cellIndex < kCellCount) {
-        const int byte = levelStream.get();
-        if (byte == std::char_traits<char>::eof()) break;
-        takeByte(byte, cellIndex, grid);
+    // In blocks: a large file opened by mistake, with few values in it, is
+    // read through in moments.
+    std::vector<char> block(kReadBlock);
+    LevelReading reading{grid};
+    while (reading.cellIndex < kCellCount) {
+        levelStream.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const auto count = static_cast<std::size_t>(levelStream.gcount());
+        if (count == 0) break;
+        takeBytes(reinterpret_cast<const unsigned char*>(block.data()), count, reading);
     }
+    if (!reading.pastStart) endStartWithoutMark(reading);  // a file shorter than the mark
     // A read error sets badbit; the end of the file only sets eofbit and
     // failbit.
     const bool readError = levelStream.bad();

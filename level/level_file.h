@@ -32,10 +32,19 @@ struct ExpectedFile {
 std::string levelText(const LevelGrid* grid);
 
 // A save that looks before it replaces. Without one, whatever is at the
-// path is replaced.
+// path is replaced. The paths say where the save kept earlier contents: each
+// is set only once that copy is complete on disk, and cleared when a save
+// begins. Standard error should say where each went.
 struct LevelSave {
     ExpectedFile expected;
-    std::string keptCopyPath;  // set when the earlier contents were kept
+    // NAME~, holding what the file held when it wasn't what was expected.
+    std::string keptCopyPath;
+    // A recovery copy of what NAME~ held before it was replaced by other
+    // contents.
+    std::string olderKeptCopyPath;
+    // A recovery copy of the file's old contents, made because the level was
+    // written in place (a failure part-way would have left nothing whole).
+    std::string oldContentsCopyPath;
 };
 
 // Writes an all-zero level to the path. Returns false if it wasn't stored.
@@ -52,3 +61,7 @@ enum class NewFileResult { written, nameTaken, failed };
 // Writes the grid to a file that must not exist yet and that only the user
 // may read, as safely as a save: for recovery copies.
 NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid);
+
+// The same for a byte copy of `contents`, from its start: for recovery
+// copies of a file's earlier contents.
+NewFileResult writeCopyAsNewFile(const std::string& path, std::istream& contents);

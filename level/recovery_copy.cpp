@@ -1,31 +1,61 @@
 #include "level/recovery_copy.h"
 
 #include <ctime>
+#include <functional>
 
 #include "level/file_names.h"
 #include "level/level_file.h"
 
 namespace {
 
-// Enough for many copies of one level within the same second.
-constexpr int kNameAttempts = 100;
+// After the dated names, enough random ones that only a fault, never a
+// name someone planted, makes a folder refuse the copy.
+constexpr int kRandomRecoveryNames = 100;
+
+using NewFileWriter = std::function<NewFileResult(const std::string& path)>;
+
+std::tm localTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm* const clock = std::localtime(&now);
+    return clock != nullptr ? *clock : std::tm{};
+}
+
+// The name a copy is tried with the attempt-th time in a folder.
+std::string candidateName(const std::string& levelName, const std::tm& time, int attempt)
+{
+    if (attempt <= kDatedRecoveryNames) return recoveryFileName(levelName, time, attempt);
+    return uniqueRecoveryFileName(levelName, time, randomTemporarySuffix());
+}
+
+// Tries the folders in turn: in each, name after name while the names are
+// taken, until one takes the copy; a folder that fails for any other reason
+// (missing, not a folder, not writable, full) gives way to the next.
+std::string placeRecoveryCopy(const std::string& levelPath, const NewFileWriter& write)
+{
+    const std::tm time = localTimeNow();
+    const std::string levelName = fileNameOf(levelPath);
+    for (const std::string& folder : prepareRecoveryFolders()) {
+        for (int attempt = 1; attempt <= kDatedRecoveryNames + kRandomRecoveryNames; ++attempt) {
+            const std::string path = pathInFolder(folder, candidateName(levelName, time, attempt));
+            const NewFileResult result = write(path);
+            if (result == NewFileResult::written) return path;
+            if (result == NewFileResult::failed) break;
+        }
+    }
+    return std::string();
+}
 
 }  // namespace
 
 std::string writeRecoveryCopy(const std::string& levelPath, const LevelGrid& grid)
 {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* const clock = std::localtime(&now);
-    const std::tm localTime = clock != nullptr ? *clock : std::tm{};
-    const std::string levelName = fileNameOf(levelPath);
-    for (const std::string& folder : prepareRecoveryFolders()) {
-        for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
-            const std::string path =
-                pathInFolder(folder, recoveryFileName(levelName, localTime, attempt));
-            const NewFileResult result = writeLevelAsNewFile(path, grid);
-            if (result == NewFileResult::written) return path;
-            if (result == NewFileResult::failed) break;  // this folder won't do: try the next
-        }
-    }
-    return std::string();
+    return placeRecoveryCopy(
+        levelPath, [&](const std::string& path) { return writeLevelAsNewFile(path, grid); });
+}
+
+std::string keepAsRecoveryCopy(const std::string& levelPath, std::istream& contents)
+{
+    return placeRecoveryCopy(
+        levelPath, [&](const std::string& path) { return writeCopyAsNewFile(path, contents); });
 }

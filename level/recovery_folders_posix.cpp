@@ -1,5 +1,6 @@
 // Recovery folders on POSIX systems: the user's state folder, as the XDG
-// base directory rules name it, then the system's temporary folder.
+// base directory rules name it, then the temporary folder $TMPDIR names,
+// then /tmp, which is there even when $TMPDIR names something unusable.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +12,19 @@
 namespace {
 
 constexpr const char* kEditorFolder = "gorvane-editor";
+constexpr const char* kSystemTemporaryFolder = "/tmp";
 
 // Only an absolute path counts, as the XDG rules say.
 std::string absoluteFromEnvironment(const char* name)
 {
     const char* value = std::getenv(name);
     return value != nullptr && value[0] == '/' ? value : "";
+}
+
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
 }
 
 std::string homeFolder()
@@ -42,14 +50,15 @@ void makeFolders(const std::string& path)
 std::vector<std::string> prepareRecoveryFolders()
 {
     std::vector<std::string> folders;
-    std::string state = absoluteFromEnvironment("XDG_STATE_HOME");
-    const std::string home = homeFolder();
-    if (state.empty() && !home.empty()) state = home + "/.local/state";
+    std::string state = withoutTrailingSlashes(absoluteFromEnvironment("XDG_STATE_HOME"));
+    const std::string home = withoutTrailingSlashes(homeFolder());
+    if (state.empty() && !home.empty()) state = (home == "/" ? "" : home) + "/.local/state";
     if (!state.empty()) {
         folders.push_back(state + "/" + kEditorFolder);
         makeFolders(folders.back());
     }
-    const std::string temporary = absoluteFromEnvironment("TMPDIR");
-    folders.push_back(temporary.empty() ? "/tmp" : temporary);
+    const std::string temporary = withoutTrailingSlashes(absoluteFromEnvironment("TMPDIR"));
+    if (!temporary.empty() && temporary != kSystemTemporaryFolder) folders.push_back(temporary);
+    folders.push_back(kSystemTemporaryFolder);
     return folders;
 }

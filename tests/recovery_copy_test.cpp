@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -77,6 +78,9 @@ TEST(RecoveryCopy, FallsBackToTheTemporaryFolder)
     ASSERT_EQ(copy.rfind(places.folder.file("tmp/castle."), 0), 0u) << copy;
     EXPECT_EQ(readFile(copy), levelOfType(2));
 
+    // A $TMPDIR that can't take it leaves /tmp.
     setenv("TMPDIR", places.folder.file("missing").c_str(), 1);
-    EXPECT_EQ(writeRecoveryCopy("castle.lvl", gridOfType(2)), "") << "nowhere to put it";
+    const std::string inTmp = writeRecoveryCopy("castle.lvl", gridOfType(2));
+    EXPECT_EQ(inTmp.rfind("/tmp/castle.", 0), 0u) << inTmp;
+    std::remove(inTmp.c_str());
 }

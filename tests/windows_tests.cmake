@@ -25,6 +25,8 @@ add_executable(unit_tests
   file_names_test.cpp
   file_replace_windows_test.cpp
   keeps_work_windows_test.cpp
+  recovery_windows_test.cpp
+  file_contents_test.cpp
   keyboard_editing_test.cpp
   pending_input_test.cpp
   frame_rules_test.cpp

@@ -1,0 +1,93 @@
+#include "level/kept_copies.h"
+
+#include <cstdint>
+#include <fstream>
+
+#include "level/file_contents.h"
+#include "level/file_names.h"
+#include "level/file_system.h"
+#include "level/own_file.h"
+#include "level/recovery_copy.h"
+
+namespace {
+
+// What NAME~ holds is someone's work too: if it is about to be replaced by
+// other contents, it goes to a recovery copy first. True if nothing there
+// needed keeping, or it was kept.
+bool keepEarlierCopy(const std::string& levelPath, const std::string& copyPath,
+                     std::istream& newContents, std::string& keptPath)
+{
+    std::ifstream earlier;
+    switch (openOwnFileForReading(copyPath, earlier)) {
+    case OwnFileReading::nothing: return true;
+    case OwnFileReading::unreadable: return false;  // it can't be kept, so it stays
+    case OwnFileReading::opened: break;
+    }
+    if (earlier.peek() == std::char_traits<char>::eof() && !earlier.bad()) return true;  // empty
+    if (sameContents(earlier, newContents)) return true;
+    keptPath = keepAsRecoveryCopy(levelPath, earlier);
+    return !keptPath.empty();
+}
+
+// Copies the level's present contents, byte for byte, to NAME~, and notes
+// where only once the copy is complete on disk.
+bool keepAsNameTilde(const std::string& levelPath, std::istream& current, LevelSave& save)
+{
+    const std::string copyPath =
+        pathInFolder(folderOf(levelPath), earlierContentsName(fileNameOf(levelPath)));
+    FileReplacement copy;
+    if (!beginFileReplacement(copyPath, copy, ReplacedFile::ownCopy, levelPath)) return false;
+    // Only once NAME~ can be replaced at all is what it holds worth a copy.
+    if (!keepEarlierCopy(levelPath, copyPath, current, save.olderKeptCopyPath)) {
+        finishFileReplacement(copy, false);
+        return false;
+    }
+    if (!writeCopy(copy, current)) return false;
+    save.keptCopyPath = copyPath;
+    return true;
+}
+
+// Anything there but what the save expects is someone's work, kept as NAME~
+// first. False if it had to be kept and couldn't be.
+bool keepUnexpectedContents(const FileReplacement& replacement, LevelSave& save)
+{
+    if (!replacement.targetExisted) return true;
+    std::uint64_t size = 0;
+    switch (kindOfPath(replacement.targetPath, &size)) {
+    case PathKind::nothing: return true;
+    case PathKind::unreachable: return false;
+    case PathKind::somethingElse: return true;  // nothing to lose
+    case PathKind::regularFile: break;
+    }
+    if (size == 0) return true;
+    std::ifstream current(streamPathOf(replacement.targetPath), std::ios::in | std::ios::binary);
+    if (!current.is_open()) return false;  // what is there can't be seen, so can't be kept
+    if (save.expected.exists && holdsExactly(current, save.expected.contents)) return true;
+    if (keepAsNameTilde(replacement.targetPath, current, save)) return true;
+    // Where NAME~ can't be made, a recovery copy of the old contents,
+    // already made, keeps them just as well.
+    return !save.oldContentsCopyPath.empty();
+}
+
+// A level written in place has no old file left to fall back on if the
+// write fails part-way: its contents go to a recovery copy first.
+bool keepOldContents(const FileReplacement& replacement, std::string& copyPath)
+{
+    std::ifstream current(streamPathOf(replacement.targetPath), std::ios::in | std::ios::binary);
+    if (!current.is_open()) return false;
+    copyPath = keepAsRecoveryCopy(replacement.targetPath, current);
+    return !copyPath.empty();
+}
+
+}  // namespace
+
+bool keepWhatTheSaveReplaces(const FileReplacement& replacement, LevelSave* save)
+{
+    LevelSave unreported;
+    LevelSave& report = save != nullptr ? *save : unreported;
+    if (replacement.keepOldContentsFirst &&
+        !keepOldContents(replacement, report.oldContentsCopyPath)) {
+        return false;
+    }
+    return save == nullptr || keepUnexpectedContents(replacement, *save);
+}

@@ -1,0 +1,21 @@
+#include <windows.h>
+
+#include "level/file_system.h"
+#include "level/own_file.h"
+#include "level/windows_path.h"
+
+OwnFileReading openOwnFileForReading(const std::string& path, std::ifstream& in)
+{
+    // A folder, or a link or junction (a reparse point), is not read.
+    const DWORD attributes = GetFileAttributesW(extendedPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        const bool nothing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return nothing ? OwnFileReading::nothing : OwnFileReading::unreadable;
+    }
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        return OwnFileReading::nothing;
+    }
+    in.open(streamPathOf(path), std::ios::in | std::ios::binary);
+    return in.is_open() ? OwnFileReading::opened : OwnFileReading::unreadable;
+}

@@ -1,0 +1,344 @@
+// The copies a save makes before it writes: a save claims a NAME~ copy only
+// once it is on disk; what an earlier NAME~ held goes to a recovery copy
+// before other contents replace it; and a level written in place is first
+// copied to a recovery copy, without which it is not written.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "environment_setting.h"
+#include "level/file_replace.h"
+#include "level/kept_copies.h"
+#include "level/level_file.h"
+#include "level/recovery_copy.h"
+#include "temp_folder.h"
+#include "test_levels.h"
+#include "tiny_disk.h"
+#include "unprivileged.h"
+
+namespace {
+
+// Opens the level as the editor does at start: the save then expects the
+// editor's own form of what it read.
+LevelSave openedLevel(const std::string& path, LevelGrid& grid)
+{
+    LevelSave save;
+    if (readLevel(path, grid) == LevelReadResult::read) save.expected = {true, levelText(&grid)};
+    return save;
+}
+
+// What every path a save reported holds: a claim of a copy that isn't there
+// shows as a missing file.
+std::vector<std::string> reportedCopies(const LevelSave& save)
+{
+    std::vector<std::string> copies;
+    for (const std::string* path :
+         {&save.keptCopyPath, &save.olderKeptCopyPath, &save.oldContentsCopyPath}) {
+        if (!path->empty()) copies.push_back(*path);
+    }
+    return copies;
+}
+
+// Recovery copies go to a state folder of the test's own, which the
+// unprivileged user may write too.
+struct OwnRecoveryFolder {
+    TempFolder folder;
+    EnvironmentSetting state{"XDG_STATE_HOME", folder.file("state").c_str()};
+    OwnRecoveryFolder()
+    {
+        mkdir(folder.file("state").c_str(), 0777);
+        chmod(folder.file("state").c_str(), 0777);
+    }
+    std::string path() const { return folder.file("state/gorvane-editor"); }
+    std::set<std::string> copies() const { return folderEntries(path()); }
+    std::string onlyCopy() const
+    {
+        const std::set<std::string> names = copies();
+        return names.size() == 1 ? readFile(path() + "/" + *names.begin()) : "(not one copy)";
+    }
+};
+
+// A step run in a child process, as root still, whose result is its exit
+// status; for what a test must not do to its own process.
+bool runInChild(const std::function<bool()>& step)
+{
+    const pid_t child = fork();
+    if (child == 0) _exit(step() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+const std::string kNotes = "Notes, not a level.\n";
+const std::string kOlderCopy = "an older copy, of other work";
+
+}  // namespace
+
+// A save whose NAME~ copy can't be made claims none, and leaves the older
+// NAME~ that stood there as it was: a folder that takes no new file, and a
+// full disk.
+TEST(EarlierCopies, NoCopyIsClaimedThatWasNotMade)
+{
+    OwnRecoveryFolder recovery;
+    TempFolder folder;
+    const std::string readOnly = folder.file("read-only");
+    makeFolder(readOnly);
+    writeFile(readOnly + "/notes.lvl", kNotes);
+    chmod((readOnly + "/notes.lvl").c_str(), 0666);  // the user may write the level itself
+    writeFile(readOnly + "/notes.lvl~", kOlderCopy);
+    chmod(readOnly.c_str(), 0555);
+    // Saved as the unprivileged user; the save's report comes back in a file.
+    const std::string report = folder.file("report");
+    writeFile(report, "");
+    chmod(report.c_str(), 0666);
+    runAsUnprivileged([&] {
+        LevelGrid grid{};
+        LevelSave save = openedLevel(readOnly + "/notes.lvl", grid);
+        const bool saved = writeLevel(readOnly + "/notes.lvl", grid, &save);
+        writeFile(report, std::string(saved ? "saved" : "failed") + "\n" + save.keptCopyPath +
+                              "\n" + save.olderKeptCopyPath + "\n" + save.oldContentsCopyPath +
+                              "\n");
+        return true;
+    });
+    std::vector<std::string> lines;
+    std::string text = readFile(report);
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 4u) << text;
+    EXPECT_EQ(lines[1], "") << "no NAME~ could be made in a folder that takes no new file";
+    EXPECT_EQ(readFile(readOnly + "/notes.lvl~"), kOlderCopy);
+    if (!lines[2].empty()) {
+        EXPECT_EQ(readFile(lines[2]), kOlderCopy);
+    }
+    // Written in place only with the old contents kept elsewhere first.
+    if (lines[0] == "saved") {
+        EXPECT_EQ(readFile(lines[3]), kNotes);
+    } else {
+        EXPECT_EQ(readFile(readOnly + "/notes.lvl"), kNotes);
+    }
+
+    TinyDisk disk(folder.file("disk"), 64);
+    if (!disk.mounted) GTEST_SKIP() << "SKIPPED: mounting a small tmpfs was refused (needs root)";
+    const std::string level = disk.path + "/notes.lvl";
+    writeFile(level, kNotes);
+    writeFile(level + "~", kOlderCopy);
+    LevelGrid grid{};
+    LevelSave save = openedLevel(level, grid);
+    fillDisk(disk.path);
+    EXPECT_FALSE(writeLevel(level, grid, &save));
+    EXPECT_EQ(save.keptCopyPath, "") << "the copy didn't fit on the disk";
+    for (const std::string& copy : reportedCopies(save)) {
+        EXPECT_TRUE(fileExists(copy)) << "claimed but not there: " << copy;
+    }
+    EXPECT_EQ(readFile(level + "~"), kOlderCopy);
+    EXPECT_EQ(readFile(level), kNotes);
+}
+
+// Before NAME~ is replaced by other contents, what it held goes to a
+// recovery copy; what holds nothing of anyone's (the same contents, an empty
+// file, a link, a FIFO) needs none, and nothing there holds the save up.
+TEST(EarlierCopies, AnEarlierNameTildeIsKeptBeforeItIsReplaced)
+{
+    const std::string work = levelOfType(2);  // what the level holds: not the blank level
+    const struct {
+        const char* what;
+        std::function<void(const std::string& copy, const std::string& victim)> plant;
+        std::string kept;  // what the recovery copy holds, empty for none
+    } cases[] = {
+        {"other work",
+         [](const std::string& copy, const std::string&) { writeFile(copy, kOlderCopy); },
+         kOlderCopy},
+        {"the same contents",
+         [&](const std::string& copy, const std::string&) { writeFile(copy, work); }, ""},
+        {"an empty file", [](const std::string& copy, const std::string&) { writeFile(copy, ""); },
+         ""},
+        {"a link to a file of the user's",
+         [](const std::string& copy, const std::string& victim) {
+             EXPECT_EQ(symlink(victim.c_str(), copy.c_str()), 0);
+         },
+         ""},
+        {"a FIFO", [](const std::string& copy, const std::string&) { mkfifo(copy.c_str(), 0644); },
+         ""},
+    };
+    for (const auto& c : cases) {
+        OwnRecoveryFolder recovery;
+        TempFolder folder;
+        const std::string level = folder.file("newLevel.lvl");
+        writeFile(level, work);
+        writeFile(folder.file("victim"), "the user's own file");
+        c.plant(level + "~", folder.file("victim"));
+        LevelSave save;
+        save.expected = {true, levelText(nullptr)};
+        ASSERT_TRUE(writeBlankLevel(level, &save)) << c.what;
+        EXPECT_EQ(readFile(level), levelText(nullptr)) << c.what;
+        EXPECT_EQ(readFile(level + "~"), work) << c.what;
+        EXPECT_EQ(save.keptCopyPath, level + "~") << c.what;
+        EXPECT_EQ(readFile(folder.file("victim")), "the user's own file") << c.what;
+        if (c.kept.empty()) {
+            EXPECT_TRUE(recovery.copies().empty()) << c.what;
+            EXPECT_EQ(save.olderKeptCopyPath, "") << c.what;
+        } else {
+            EXPECT_EQ(recovery.onlyCopy(), c.kept) << c.what;
+            EXPECT_EQ(readFile(save.olderKeptCopyPath), c.kept) << c.what;
+            EXPECT_EQ(modeOf(save.olderKeptCopyPath), 0600u) << c.what;
+            EXPECT_EQ(save.olderKeptCopyPath.rfind(recovery.path() + "/newLevel.", 0), 0u)
+                << save.olderKeptCopyPath;
+        }
+    }
+}
+
+// A NAME~ the user may not read can't be kept, so it isn't replaced: the
+// save fails, and the level stays as it was.
+TEST(EarlierCopies, AnEarlierNameTildeThatCannotBeReadStays)
+{
+    OwnRecoveryFolder recovery;
+    TempFolder folder;
+    const std::string shared = folder.file("shared");
+    makeFolder(shared);
+    chmod(shared.c_str(), 0777);
+    const std::string level = shared + "/newLevel.lvl";
+    writeFile(level, levelOfType(2));
+    chmod(level.c_str(), 0666);
+    writeFile(level + "~", kOlderCopy);
+    chmod((level + "~").c_str(), 0200);
+    EXPECT_TRUE(runAsUnprivileged([&] {
+        LevelSave save;
+        save.expected = {true, levelText(nullptr)};
+        return !writeBlankLevel(level, &save) && save.keptCopyPath.empty();
+    }));
+    EXPECT_EQ(readFile(level + "~"), kOlderCopy);
+    EXPECT_EQ(readFile(level), levelOfType(2));
+    EXPECT_TRUE(recovery.copies().empty());
+}
+
+// Each start without a path writes the blank level after keeping what was
+// there as NAME~, and each quit saves the new work over the blank level: the
+// level before the first start and the work of all three runs are all
+// still somewhere.
+TEST(EarlierCopies, ThreeStartsWithoutAPathKeepEveryLevel)
+{
+    OwnRecoveryFolder recovery;
+    TempFolder folder;
+    const std::string level = folder.file("newLevel.lvl");
+    writeFile(level, levelOfType(9));
+    for (int run = 1; run <= 3; ++run) {
+        LevelSave start;
+        start.expected = {true, levelText(nullptr)};
+        ASSERT_TRUE(writeBlankLevel(level, &start)) << "start " << run;
+        LevelSave quit;
+        quit.expected = start.expected;
+        ASSERT_TRUE(writeLevel(level, gridOfType(run), &quit)) << "quit " << run;
+    }
+    std::multiset<std::string> everything = {readFile(level), readFile(level + "~")};
+    for (const std::string& name : recovery.copies()) {
+        everything.insert(readFile(recovery.path() + "/" + name));
+    }
+    EXPECT_EQ(readFile(level), levelOfType(3));
+    EXPECT_EQ(readFile(level + "~"), levelOfType(2));
+    for (const int type : {9, 1, 2, 3}) {
+        EXPECT_EQ(everything.count(levelOfType(type)), 1u) << "the level of type " << type;
+    }
+    EXPECT_EQ(everything.size(), 4u);
+}
+
+// A level the save will write in place (it says so by the flag; here set by
+// hand) has its old contents copied to a recovery copy first, which then
+// also stands in for a NAME~ that can't be made; a level whose contents
+// can't be copied must not be written.
+TEST(EarlierCopies, ALevelWrittenInPlaceIsCopiedFirst)
+{
+    const struct {
+        const char* what;
+        std::string contents;
+        bool looks;        // a save that looks before it replaces
+        bool tildeBarred;  // a folder stands where NAME~ would go
+    } cases[] = {
+        {"the editor's own form", levelOfType(4), true, false},
+        {"without a look first", levelOfType(4), false, false},
+        {"another form, with NAME~ made", kNotes, true, false},
+        {"another form, with no NAME~ possible", kNotes, true, true},
+    };
+    for (const auto& c : cases) {
+        OwnRecoveryFolder recovery;
+        TempFolder folder;
+        const std::string level = folder.file("shared.lvl");
+        writeFile(level, c.contents);
+        if (c.tildeBarred) makeFolder(level + "~");
+        LevelGrid grid{};
+        LevelSave save = openedLevel(level, grid);
+        FileReplacement replacement;
+        ASSERT_TRUE(beginFileReplacement(level, replacement)) << c.what;
+        replacement.keepOldContentsFirst = true;
+        EXPECT_TRUE(keepWhatTheSaveReplaces(replacement, c.looks ? &save : nullptr)) << c.what;
+        finishFileReplacement(replacement, false);
+        EXPECT_EQ(recovery.onlyCopy(), c.contents) << c.what;
+        if (!c.looks) continue;
+        EXPECT_EQ(readFile(save.oldContentsCopyPath), c.contents) << c.what;
+        EXPECT_EQ(modeOf(save.oldContentsCopyPath), 0600u) << c.what;
+        const bool tildeWanted = c.contents == kNotes && !c.tildeBarred;
+        EXPECT_EQ(save.keptCopyPath, tildeWanted ? level + "~" : "") << c.what;
+    }
+
+    // A level the user may write but not read: its contents can't be kept.
+    OwnRecoveryFolder recovery;
+    TempFolder folder;
+    const std::string level = folder.file("write-only.lvl");
+    writeFile(level, kNotes);
+    chmod(level.c_str(), 0622);
+    EXPECT_TRUE(runAsUnprivileged([&] {
+        FileReplacement replacement;
+        if (!beginFileReplacement(level, replacement)) return true;  // refused at once: fine too
+        replacement.keepOldContentsFirst = true;
+        const bool kept = keepWhatTheSaveReplaces(replacement, nullptr);
+        finishFileReplacement(replacement, false);
+        return !kept;
+    }));
+    EXPECT_TRUE(recovery.copies().empty());
+}
+
+// Where no recovery folder takes a copy (here /tmp is read-only, in a mount
+// namespace of the test's own), nothing claims one, and a level to be
+// written in place is not.
+TEST(EarlierCopies, NoRecoveryFolderAnywhereIsToldAsSuch)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "SKIPPED: a mount namespace needs root";
+    // The test's files lie outside /tmp, which is covered.
+    std::string base = "/var/tmp/gorvane-test-XXXXXX";
+    ASSERT_NE(mkdtemp(base.data()), nullptr);
+    const std::string level = base + "/level.lvl";
+    writeFile(level, kNotes);
+    writeFile(base + "/state", "a file where the state folder would be");
+    const EnvironmentSetting state("XDG_STATE_HOME", (base + "/state").c_str());
+    const EnvironmentSetting tmpdir("TMPDIR", nullptr);
+    const bool outcome = runInChild([&] {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", "/tmp", "tmpfs", MS_RDONLY, "size=16k") != 0) {
+            return false;
+        }
+        FileReplacement replacement;
+        if (!beginFileReplacement(level, replacement)) return false;
+        replacement.keepOldContentsFirst = true;
+        LevelSave save;
+        const bool kept = keepWhatTheSaveReplaces(replacement, &save);
+        finishFileReplacement(replacement, false);
+        return !kept && save.oldContentsCopyPath.empty() &&
+               writeRecoveryCopy(level, gridOfType(1)).empty();
+    });
+    EXPECT_TRUE(outcome);
+    EXPECT_EQ(readFile(level), kNotes);
+    std::filesystem::remove_all(base);
+}

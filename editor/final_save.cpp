@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "editor/standard_streams.h"
+#include "level/file_names.h"
 #include "level/recovery_copy.h"
 
 namespace {
@@ -43,9 +44,19 @@ FinalSave saveLevel()
 
 void tellOfKeptCopy(const std::string& path, const LevelSave& save)
 {
-    if (save.keptCopyPath.empty()) return;
-    sayOnStandardError("The earlier contents of \"" + path + "\" were kept in \"" +
-                       save.keptCopyPath + "\".");
+    const std::string kept = "\" were kept in \"";
+    if (!save.oldContentsCopyPath.empty()) {
+        sayOnStandardError("The earlier contents of \"" + path + kept + save.oldContentsCopyPath +
+                           "\".");
+    }
+    if (!save.olderKeptCopyPath.empty()) {
+        sayOnStandardError("The earlier contents of \"" +
+                           pathInFolder(folderOf(path), earlierContentsName(fileNameOf(path))) +
+                           kept + save.olderKeptCopyPath + "\".");
+    }
+    if (!save.keptCopyPath.empty()) {
+        sayOnStandardError("The earlier contents of \"" + path + kept + save.keptCopyPath + "\".");
+    }
 }
 
 void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFile& expected)

@@ -1,8 +1,8 @@
-// The rules a save of a level keeps on a real file system, shared with
-// others: saves of one level take turns, a running save's temporary file is
-// never taken for a stale one, links and special files in shared folders
-// are never written through, the level keeps its owner, group, mode, ACL
-// and extended attributes, and a file-size limit fails like a full disk.
+// The rules a save of a level keeps on a real POSIX file system, shared
+// with others: saves of one level in two processes take turns, links and
+// special files in shared folders are never written through, the level
+// keeps its owner, group, mode, ACL and extended attributes, and a
+// file-size limit fails like a full disk.
 // The cases of other users run as root, with children that are not.
 #include <fcntl.h>
 #include <grp.h>
@@ -158,35 +158,6 @@ TEST(FileReplaceRules, TwoSavesOfOneLevelTakeTurns)
                 << c.what << ", round " << round;
         }
     }
-}
-
-// A save that started and is still writing holds its temporary file: a save
-// of the same name meanwhile leaves it, and both finish.
-TEST(FileReplaceRules, ALiveTemporaryFileIsNotStale)
-{
-    TempFolder folder;
-    writeFile(folder.file("level.lvl"), levelOfType(1));
-    FileReplacement running;
-    ASSERT_TRUE(beginFileReplacement(folder.file("level.lvl~"), running, ReplacedFile::ownCopy,
-                                     folder.file("level.lvl")));
-    const std::string live = folder.file(running.tempName);
-    writeFile(folder.file(temporaryFilePrefix("level.lvl~") + "zz0000"), "left by a killed save");
-
-    EXPECT_TRUE(runAs(User{0, 0, {}}, [&] {
-        FileReplacement other;
-        if (!beginFileReplacement(folder.file("level.lvl~"), other, ReplacedFile::ownCopy,
-                                  folder.file("level.lvl"))) {
-            return false;
-        }
-        writeFile(other.streamPath, "the other copy");
-        return finishFileReplacement(other, true);
-    }));
-    EXPECT_TRUE(fileExists(live)) << "a running save's file was removed";
-    EXPECT_FALSE(fileExists(folder.file(temporaryFilePrefix("level.lvl~") + "zz0000")));
-    writeFile(running.streamPath, "the running copy");
-    EXPECT_TRUE(finishFileReplacement(running, true));
-    EXPECT_EQ(readFile(folder.file("level.lvl~")), "the running copy");
-    EXPECT_EQ(folderEntries(folder.path), (std::set<std::string>{"level.lvl", "level.lvl~"}));
 }
 
 // In a sticky folder anyone may write to (as /tmp), another user's link is

@@ -5,9 +5,13 @@
 // in place, so nothing can swap it for another file meanwhile, and no
 // clean-up of another save takes it for a stale one.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
+#include <vector>
 
 #include "level/file_replace_system.h"
 #include "level/windows_path.h"
@@ -26,6 +30,10 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // How long a save waits for another save of the same level to let go of
 // the lock; one stuck far longer makes this one fail into a recovery copy.
 constexpr DWORD kLockPatienceMilliseconds = 20 * 1000;
+
+// The level's access list, kept among its attributes under these names.
+constexpr const char* kAccessList = "access list";
+constexpr const char* kProtectedAccessList = "protected access list";
 
 HANDLE handleOf(SystemHandle handle)
 {
@@ -58,6 +66,43 @@ std::wstring lockName(const std::string& path)
     std::swprintf(name, sizeof name / sizeof name[0], L"Local\\gorvane-editor-save-%016llx",
                   static_cast<unsigned long long>(hash));
     return name;
+}
+
+// Keeps the access list of a file's security descriptor. Its entries
+// inherited from the folder come to the new file anyway; a list that
+// inherits nothing (protected) stays so.
+void keepAccessList(PACL list, PSECURITY_DESCRIPTOR descriptor, KeptProperties& kept)
+{
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (list != nullptr && GetSecurityDescriptorControl(descriptor, &control, &revision)) {
+        const bool isProtected = (control & SE_DACL_PROTECTED) != 0;
+        kept.attributes.emplace_back(
+            isProtected ? kProtectedAccessList : kAccessList,
+            std::string(reinterpret_cast<const char*>(list), list->AclSize));
+    }
+    LocalFree(descriptor);
+}
+
+void readAccessList(HANDLE file, KeptProperties& kept)
+{
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list,
+                        nullptr, &descriptor) == ERROR_SUCCESS) {
+        keepAccessList(list, descriptor, kept);
+    }
+}
+
+void readAccessListOf(const std::string& path, KeptProperties& kept)
+{
+    std::wstring name = extendedPath(path);
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &list, nullptr, &descriptor) == ERROR_SUCCESS) {
+        keepAccessList(list, descriptor, kept);
+    }
 }
 
 }  // namespace
@@ -131,6 +176,7 @@ TargetState inspectLevel(FileReplacement& replacement, std::uint64_t& size)
     }
     replacement.targetHandle = systemHandle(file);
     replacement.kept.mode = attributes & kKeptAttributes;
+    readAccessList(file, replacement.kept);
     size = static_cast<std::uint64_t>(length.QuadPart);
     return TargetState::present;
 }
@@ -161,6 +207,7 @@ bool readKeptProperties(const std::string& likeFile, KeptProperties& kept)
     if (model == INVALID_FILE_ATTRIBUTES) return false;
     kept = KeptProperties{};
     kept.mode = model & kKeptAttributes;
+    readAccessListOf(likeFile, kept);
     return true;
 }
 
@@ -212,10 +259,22 @@ Creation createTemporaryFile(FileReplacement& replacement, const std::string& na
     return Creation::made;
 }
 
-// The new file gets the folder's inherited permissions, as any new file
-// there does; its attributes come with the mode.
-Keeping keepOwnerAndAttributes(FileReplacement&)
+// The new file gets the level's access list where the system lets it be
+// set, else the one it inherits from its folder, as any new file there.
+Keeping keepOwnerAndAttributes(FileReplacement& replacement)
 {
+    for (const auto& [name, value] : replacement.kept.attributes) {
+        const bool isProtected = name == kProtectedAccessList;
+        if (!isProtected && name != kAccessList) continue;
+        // Aligned as an ACL must be.
+        std::vector<DWORD> list((value.size() + sizeof(DWORD) - 1) / sizeof(DWORD));
+        std::memcpy(list.data(), value.data(), value.size());
+        const SECURITY_INFORMATION what =
+            DACL_SECURITY_INFORMATION | (isProtected ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                     : UNPROTECTED_DACL_SECURITY_INFORMATION);
+        SetSecurityInfo(handleOf(replacement.fileHandle), SE_FILE_OBJECT, what, nullptr, nullptr,
+                        reinterpret_cast<PACL>(list.data()), nullptr);
+    }
     return Keeping::kept;
 }
 

@@ -25,6 +25,7 @@ add_executable(unit_tests
   file_names_test.cpp
   file_replace_windows_test.cpp
   file_replace_turns_test.cpp
+  file_replace_access_windows_test.cpp
   keeps_work_windows_test.cpp
   keyboard_editing_test.cpp
   pending_input_test.cpp

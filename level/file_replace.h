@@ -53,9 +53,10 @@ struct FileReplacement {
     std::string tempName;    // the temporary file in that folder, empty when writing in place
     std::string streamPath;  // what the caller's stream opens and writes to
     bool targetExisted = false;
-    bool nameTaken = false;             // a newFile whose name was already there: try another
-    bool keepOldContentsFirst = false;  // written in place over an existing file: its old contents
-                                        // must be kept elsewhere first
+    bool nameTaken = false;  // a newFile whose name was already there: try another
+    // Written in place over an existing file: its old contents must be kept
+    // elsewhere first.
+    bool keepOldContentsFirst = false;
     KeptProperties kept;
     // Held for the length of the save. The folder stays open so that nothing
     // done to its path meanwhile can redirect the save; the lock is the
@@ -69,8 +70,11 @@ struct FileReplacement {
 
 // Checks the target can be written and prepares the file to write. Returns
 // false, having created nothing and holding nothing, if the save can't be
-// made. For an ownCopy, `likeFile` names the file whose owner, mode and
-// attributes the copy takes.
+// made. A level's lock is held until finishFileReplacement; on POSIX
+// systems it is its folder's, so while it is held, the same process must
+// not begin another level in that folder (it would wait for itself, then
+// fail). NAME~ copies and recovery copies take no lock. For an ownCopy,
+// `likeFile` names the file whose owner, mode and attributes the copy takes.
 bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
                           ReplacedFile kind = ReplacedFile::level,
                           const std::string& likeFile = std::string());

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kTemporaryNameTries = 100;
-// A save waiting for the lock looks again this often when the file it
+// A save waiting for the lock looks again, at most this often, when the file it
 // locked was replaced meanwhile by the save that held it.
 constexpr int kInspectionTries = 20;
 

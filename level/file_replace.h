@@ -1,24 +1,48 @@
 // Replacing a file without ever leaving it damaged: the new contents go to a
 // fresh temporary file in the target's folder, which is synced and renamed
-// over the target only once it is complete.
+// over the target only once it is complete. A save of a level holds a lock
+// that every other save of that level waits for, from the moment it looks
+// at the file on disk until the file is replaced.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "level/file_names.h"
 
 // What kind of file is being written, which decides how an existing one is
 // treated.
 enum class ReplacedFile {
-    // A level the user named: symbolic links are followed, a file that
-    // refuses writing is never replaced, and mode and owner are kept.
+    // A level the user named: symbolic links are followed (in a shared
+    // sticky folder only those of the user or the folder's owner), only a
+    // regular file is ever written, a file that refuses writing is never
+    // replaced, and owner, mode and attributes are kept.
     level,
     // A name the editor gives (NAME~): a link planted there is replaced
-    // itself, never written through; mode and owner come from `likeFile`.
+    // itself, never written through; owner, mode and attributes come from
+    // `likeFile`.
     ownCopy,
     // A name that must not exist yet (a recovery copy): nothing is ever
     // replaced, and only the user may read the file.
     newFile,
+};
+
+// A file, folder or lock held open by the system: a descriptor on POSIX
+// systems, a HANDLE on Windows.
+using SystemHandle = std::intptr_t;
+constexpr SystemHandle kNoHandle = -1;
+
+// What a replaced file keeps of the one it replaces.
+struct KeptProperties {
+    unsigned mode = 0;      // permission bits, or Windows attributes
+    bool hasOwner = false;  // where the system gives files an owner and group
+    unsigned ownerId = 0;
+    unsigned groupId = 0;
+    // Named attributes copied as they are: extended attributes and the ACL.
+    std::vector<std::pair<std::string, std::string>> attributes;
+    bool attributeUnreadable = false;  // one that must be kept couldn't be read
 };
 
 struct FileReplacement {
@@ -28,30 +52,36 @@ struct FileReplacement {
     std::string fileName;    // the target's name in that folder
     std::string tempName;    // the temporary file in that folder, empty when writing in place
     std::string streamPath;  // what the caller's stream opens and writes to
-    // POSIX: open on the folder; names are used relative to it, so long
-    // paths work. Unused on Windows, where names carry the long-path prefix.
-    int folderFd = -1;
-    // Open on the file being written, to flush it: a descriptor, or on
-    // Windows a handle (as HandleToLong gives it).
-    int syncFd = -1;
     bool targetExisted = false;
     bool nameTaken = false;  // a newFile whose name was already there: try another
-    bool keepOldContentsFirst = false;  // written in place over an existing file: its old contents must be kept elsewhere first
-    unsigned mode = 0;       // what the finished file gets: permission bits, or Windows attributes
-    bool keepOwner = false;  // POSIX only, as are the owner and group
-    unsigned ownerId = 0;
-    unsigned groupId = 0;
+    // Written in place over an existing file: its old contents must be kept
+    // elsewhere first.
+    bool keepOldContentsFirst = false;
+    KeptProperties kept;
+    // Held for the length of the save. The folder stays open so that nothing
+    // done to its path meanwhile can redirect the save; the lock is the
+    // one every save of the level takes; the target is the existing file,
+    // open for writing; the file is the one the stream writes.
+    SystemHandle folderHandle = kNoHandle;
+    SystemHandle lockHandle = kNoHandle;
+    SystemHandle targetHandle = kNoHandle;
+    SystemHandle fileHandle = kNoHandle;
 };
 
 // Checks the target can be written and prepares the file to write. Returns
-// false, having created nothing, if the save can't be made. For an ownCopy,
-// `likeFile` names the file whose mode and owner the copy takes.
+// false, having created nothing and holding nothing, if the save can't be
+// made. A level's lock is held until finishFileReplacement; on POSIX
+// systems it is its folder's, so while it is held, the same process must
+// not begin another level in that folder (it would wait for itself, then
+// fail). NAME~ copies and recovery copies take no lock. For an ownCopy,
+// `likeFile` names the file whose owner, mode and attributes the copy takes.
 bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
                           ReplacedFile kind = ReplacedFile::level,
                           const std::string& likeFile = std::string());
 
 // Puts the written contents in place if writing succeeded, or throws them
-// away. Returns true only if the target now holds the new contents.
+// away, and lets go of everything the replacement held. Returns true only
+// if the target now holds the new contents.
 bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten);
 
 // What a line end becomes in a file written in text mode on this system.

@@ -1,38 +1,81 @@
-// File replacement on POSIX systems. Every name is used relative to a
-// descriptor of the target's folder, so a path as long as the system allows
-// still saves, and nothing done to the folder's path during a save can
-// redirect it.
+// The steps of a file replacement on POSIX systems. Every name is used
+// relative to a descriptor of the target's folder, so a path as long as the
+// system allows still saves, and nothing done to the folder's path during a
+// save can redirect it. Locks are flock locks on descriptors: the system
+// drops them with the process, so a killed save leaves no lock behind, and
+// no lock file is ever made.
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
-#include "level/file_replace.h"
+#include "level/file_replace_system.h"
 
 namespace {
 
 constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
-constexpr int kTemporaryNameTries = 100;
 constexpr mode_t kUserOnlyMode = 0600;
+constexpr mode_t kAnyWriteBit = 0222;
+// How long a save waits for another save of the same level to let go of
+// the lock (a save takes milliseconds; one stuck far longer, on a hung
+// network disk say, makes this one fail into a recovery copy).
+constexpr long kLockPollNanoseconds = 10 * 1000 * 1000;
+constexpr int kLockPolls = 2000;
+// Opens that never wait and never follow a link in the last component.
+constexpr int kPlainOpen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-// Follows symbolic links so that a save replaces the file a link points to
-// and the link itself stays.
-std::string followLinks(std::string path)
+int descriptor(SystemHandle handle)
 {
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat status;
-        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-        std::vector<char> target(static_cast<std::size_t>(status.st_size) + 256);
-        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return path;
-        const std::string link(target.data(), static_cast<std::size_t>(length));
-        path = link[0] == '/' ? link : folderOf(path) + "/" + link;
+    return static_cast<int>(handle);
+}
+
+bool sameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The rule the kernel applies to links in shared folders
+// (fs.protected_symlinks), applied here on every hop since the editor
+// follows a level's links itself: in a sticky folder that anyone may write
+// to, only a link of the user's or of the folder's owner is followed, so no
+// other user can point a save at a file of the user's.
+bool mayFollowLink(const std::string& linkPath, const struct stat& link)
+{
+    struct stat folder;
+    if (stat(folderOf(linkPath).c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
+
+// An exclusive lock, waited for a while; errno is EWOULDBLOCK if another
+// holder kept it all that time.
+bool waitForLock(int fd)
+{
+    for (int poll = 0; poll < kLockPolls; ++poll) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        const timespec pause{0, kLockPollNanoseconds};
+        nanosleep(&pause, nullptr);
     }
-    return path;
+    errno = EWOULDBLOCK;
+    return false;
+}
+
+// True if `name` in the folder is still the file open on `fd`.
+bool nameHolds(int folderFd, const std::string& name, int fd)
+{
+    struct stat named;
+    struct stat opened;
+    return fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstat(fd, &opened) == 0 && sameFile(named, opened);
 }
 
 mode_t newFileMode()
@@ -48,158 +91,82 @@ std::string descriptorPath(int fd)
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
-// Read access lets the folder be synced; search access alone still saves.
-int openFolder(const std::string& folder)
+// Attributes that say who may use the file: losing one would change that.
+bool mustBeKept(const std::string& name)
 {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) return fd;
-    return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return name.rfind("user.", 0) == 0 || name == "system.posix_acl_access";
 }
 
-void closeFolder(FileReplacement& replacement)
+std::vector<char> attributeNames(int fd)
 {
-    if (replacement.folderFd >= 0) close(replacement.folderFd);
-    replacement.folderFd = -1;
-}
-
-// Earlier saves that were killed half-way leave their temporary file behind;
-// each save removes those of its own target.
-void removeStaleTemporaryFiles(int folderFd, const std::string& prefix)
-{
-    const int listFd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listFd < 0) return;
-    DIR* directory = fdopendir(listFd);
-    if (directory == nullptr) {
-        close(listFd);
-        return;
-    }
-    while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + kTemporarySuffixLength ||
-            name.compare(0, prefix.size(), prefix) != 0) {
-            continue;
+    for (;;) {
+        const ssize_t size = flistxattr(fd, nullptr, 0);
+        if (size <= 0) return {};  // none, or a file system that keeps none
+        std::vector<char> names(static_cast<std::size_t>(size));
+        const ssize_t got = flistxattr(fd, names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            return names;
         }
-        struct stat status;
-        if (fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode)) {
-            unlinkat(folderFd, entry->d_name, 0);
-        }
+        if (errno != ERANGE) return {};  // grew meanwhile: ask again
     }
-    closedir(directory);
 }
 
-// Makes the temporary file, exclusively, so that it never opens anything
-// already there; returns false with errno set if the folder won't take one.
-bool createTemporaryFile(FileReplacement& replacement)
+bool readAttribute(int fd, const char* name, std::string& value)
 {
-    const std::string prefix = temporaryFilePrefix(replacement.fileName);
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        const std::string name = prefix + randomTemporarySuffix();
-        const int fd = openat(replacement.folderFd, name.c_str(),
-                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kUserOnlyMode);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return false;
-        replacement.tempName = name;
-        replacement.syncFd = fd;
-        // The stream reopens the very file the descriptor holds, so nothing
-        // done to the name in between can redirect what it writes.
-        replacement.streamPath = descriptorPath(fd);
+    for (;;) {
+        const ssize_t size = fgetxattr(fd, name, nullptr, 0);
+        if (size < 0) return false;
+        value.assign(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = fgetxattr(fd, name, value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+}
+
+// The extended attributes and the ACL of an open file.
+void readAttributes(int fd, KeptProperties& kept)
+{
+    const std::vector<char> names = attributeNames(fd);
+    for (std::size_t at = 0; at < names.size(); at += std::strlen(&names[at]) + 1) {
+        const std::string name = &names[at];
+        std::string value;
+        if (readAttribute(fd, name.c_str(), value)) {
+            kept.attributes.emplace_back(name, value);
+        } else if (errno != ENODATA && mustBeKept(name)) {
+            kept.attributeUnreadable = true;
+        }
+    }
+}
+
+KeptProperties propertiesOf(int fd, const struct stat& status)
+{
+    KeptProperties kept;
+    kept.mode = status.st_mode & 07777;
+    kept.hasOwner = true;
+    kept.ownerId = status.st_uid;
+    kept.groupId = status.st_gid;
+    readAttributes(fd, kept);
+    return kept;
+}
+
+// Gives the file the kept owner and group where they differ from its own.
+// Only root may give a file away, and a user only groups of their own.
+bool keepOwner(int fd, const KeptProperties& kept, bool& groupKept)
+{
+    struct stat status;
+    if (fstat(fd, &status) != 0) return false;
+    groupKept = status.st_gid == kept.groupId;
+    if (status.st_uid == kept.ownerId && groupKept) return true;
+    if (fchown(fd, kept.ownerId, kept.groupId) == 0) {
+        groupKept = true;
         return true;
     }
-    errno = EEXIST;
+    if (fchown(fd, static_cast<uid_t>(-1), kept.groupId) == 0) groupKept = true;
     return false;
-}
-
-void discardTemporaryFile(FileReplacement& replacement)
-{
-    if (replacement.syncFd >= 0) close(replacement.syncFd);
-    replacement.syncFd = -1;
-    if (!replacement.tempName.empty()) {
-        unlinkat(replacement.folderFd, replacement.tempName.c_str(), 0);
-    }
-    closeFolder(replacement);
-}
-
-// A level the user named. An existing target is opened for writing exactly
-// as a plain write would open it (a file that refuses that is never replaced,
-// since a rename would go around its protection) and left open in
-// `targetFd`; -1 there means no file is there yet. False if the save can't
-// be made.
-bool inspectLevelTarget(FileReplacement& replacement, int& targetFd)
-{
-    struct stat status;
-    if (fstatat(replacement.folderFd, replacement.fileName.c_str(), &status, 0) != 0) {
-        replacement.mode = newFileMode();
-        return errno == ENOENT;
-    }
-    targetFd = openat(replacement.folderFd, replacement.fileName.c_str(),
-                      O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (targetFd < 0) return false;
-    replacement.targetExisted = true;
-    replacement.mode = status.st_mode & 07777;
-    replacement.keepOwner = true;
-    replacement.ownerId = status.st_uid;
-    replacement.groupId = status.st_gid;
-    return true;
-}
-
-// A name the editor gives: whatever is there (a file, a planted link) is
-// replaced by the rename itself. Mode and owner come from the model file.
-bool inspectOwnCopyTarget(FileReplacement& replacement, const std::string& likeFile)
-{
-    struct stat status;
-    const bool found = fstatat(replacement.folderFd, replacement.fileName.c_str(), &status,
-                               AT_SYMLINK_NOFOLLOW) == 0;
-    if (found && S_ISDIR(status.st_mode)) return false;
-    replacement.targetExisted = found;
-    if (stat(likeFile.c_str(), &status) != 0) return false;
-    replacement.mode = status.st_mode & 07777;
-    replacement.keepOwner = true;
-    replacement.ownerId = status.st_uid;
-    replacement.groupId = status.st_gid;
-    return true;
-}
-
-bool inspectNewFileTarget(FileReplacement& replacement)
-{
-    struct stat status;
-    if (fstatat(replacement.folderFd, replacement.fileName.c_str(), &status, AT_SYMLINK_NOFOLLOW) ==
-        0) {
-        replacement.nameTaken = true;
-        return false;
-    }
-    replacement.mode = kUserOnlyMode;
-    return errno == ENOENT;
-}
-
-// Prepares the target by its kind; for a level, an existing target is left
-// open in `targetFd`.
-bool inspectTarget(FileReplacement& replacement, const std::string& likeFile, int& targetFd)
-{
-    switch (replacement.kind) {
-    case ReplacedFile::level: return inspectLevelTarget(replacement, targetFd);
-    case ReplacedFile::ownCopy: return inspectOwnCopyTarget(replacement, likeFile);
-    case ReplacedFile::newFile: return inspectNewFileTarget(replacement);
-    }
-    return false;
-}
-
-// Writes straight into the target: for a device or pipe, and for a folder
-// that refuses new files but holds a writable level.
-bool writeInPlace(FileReplacement& replacement, int targetFd)
-{
-    replacement.syncFd = targetFd;
-    replacement.streamPath = descriptorPath(targetFd);
-    return true;
-}
-
-bool finishInPlace(FileReplacement& replacement, bool contentsWritten)
-{
-    const bool synced = fsync(replacement.syncFd) == 0 || errno == EINVAL;
-    close(replacement.syncFd);
-    replacement.syncFd = -1;
-    closeFolder(replacement);
-    return contentsWritten && synced;
 }
 
 // A file system that keeps no permission bits (a FAT disk, some network
@@ -210,90 +177,311 @@ bool setMode(int fd, mode_t mode)
     return errno == ENOSYS || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EPERM;
 }
 
-// A recovery copy never replaces anything: where the file system can't
-// refuse to replace in a rename, a hard link does the same.
-bool renameIntoPlace(const FileReplacement& replacement)
+// An earlier save's temporary file, if no running save holds it: a running
+// save holds a lock on its own temporary file from its creation on.
+void removeIfStale(int folderFd, const char* name)
 {
-    const int folderFd = replacement.folderFd;
-    const char* from = replacement.tempName.c_str();
-    const char* to = replacement.fileName.c_str();
-    if (replacement.kind != ReplacedFile::newFile)
-        return renameat(folderFd, from, folderFd, to) == 0;
-    if (renameat2(folderFd, from, folderFd, to, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    if (linkat(folderFd, from, folderFd, to, 0) != 0) return false;
-    unlinkat(folderFd, from, 0);
-    return true;
+    struct stat named;
+    if (fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) {
+        return;
+    }
+    int fd = openat(folderFd, name, O_RDONLY | kPlainOpen);
+    if (fd < 0) fd = openat(folderFd, name, O_WRONLY | kPlainOpen);
+    if (fd < 0) return;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && nameHolds(folderFd, name, fd)) {
+        unlinkat(folderFd, name, 0);
+    }
+    close(fd);
 }
 
 }  // namespace
 
 const char* const kTextLineEnd = "\n";
 
-bool beginFileReplacement(const std::string& path, FileReplacement& replacement, ReplacedFile kind,
-                          const std::string& likeFile)
+bool resolveLevelPath(const std::string& path, std::string& resolved)
 {
-    replacement = FileReplacement{};
-    replacement.kind = kind;
-    replacement.targetPath = kind == ReplacedFile::level ? followLinks(path) : path;
-    replacement.folderPath = folderOf(replacement.targetPath);
-    replacement.fileName = fileNameOf(replacement.targetPath);
-    if (replacement.fileName.empty()) return false;
-    replacement.folderFd = openFolder(replacement.folderPath);
-    if (replacement.folderFd < 0) return false;
-
-    int targetFd = -1;
-    if (!inspectTarget(replacement, likeFile, targetFd)) {
-        closeFolder(replacement);
-        return false;
+    resolved = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat status;
+        if (lstat(resolved.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+        if (!mayFollowLink(resolved, status)) return false;
+        std::vector<char> target(static_cast<std::size_t>(status.st_size) + 256);
+        const ssize_t length = readlink(resolved.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return false;
+        const std::string link(target.data(), static_cast<std::size_t>(length));
+        resolved = link[0] == '/' ? link : folderOf(resolved) + "/" + link;
     }
-    struct stat status;
-    if (targetFd >= 0 && fstat(targetFd, &status) == 0 && !S_ISREG(status.st_mode)) {
-        return writeInPlace(replacement, targetFd);
-    }
-    // A new file's name was never saved to, so nothing of it can be stale.
-    if (kind != ReplacedFile::newFile) {
-        removeStaleTemporaryFiles(replacement.folderFd, temporaryFilePrefix(replacement.fileName));
-    }
-    if (createTemporaryFile(replacement)) {
-        if (targetFd >= 0) close(targetFd);
-        return true;
-    }
-    // A folder that refuses new files but holds a writable level: the file
-    // is written in place, as a plain write would, without the guarantee.
-    if (targetFd >= 0 && (errno == EACCES || errno == EPERM)) {
-        return writeInPlace(replacement, targetFd);
-    }
-    if (targetFd >= 0) close(targetFd);
-    closeFolder(replacement);
-    return false;
+    return false;  // a loop of links
 }
 
-bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten)
+// Read access lets the folder be synced; search access alone still saves.
+bool openFolder(FileReplacement& replacement)
 {
-    if (replacement.tempName.empty()) return finishInPlace(replacement, contentsWritten);
+    const char* folder = replacement.folderPath.c_str();
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) fd = open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    replacement.folderHandle = fd;
+    return fd >= 0;
+}
 
-    const int fd = replacement.syncFd;
-    if (!contentsWritten) {
-        discardTemporaryFile(replacement);
-        return false;
+void closeFolder(FileReplacement& replacement)
+{
+    closeFile(replacement.folderHandle);
+}
+
+// Every save of a level locks the level's folder (a lock on the folder
+// stays the same while the file in it is replaced); a folder that may only
+// be searched can't be opened to lock.
+LockResult lockTarget(FileReplacement& replacement)
+{
+    const int fd =
+        openat(descriptor(replacement.folderHandle), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LockResult::needsOpenTarget;
+    if (!waitForLock(fd)) {
+        const bool heldByAnother = errno == EWOULDBLOCK;
+        close(fd);
+        return heldByAnother ? LockResult::failed : LockResult::needsOpenTarget;
     }
-    // The owner is kept where the saver's rights allow (root, or a file of
-    // one's own); otherwise the saver owns the new file, as with any new file.
-    if (replacement.keepOwner) {
-        [[maybe_unused]] const int ignored = fchown(fd, replacement.ownerId, replacement.groupId);
+    replacement.lockHandle = fd;
+    return LockResult::held;
+}
+
+// The lock on the file itself. Another save holding it replaces the file
+// before it lets go, so the name is checked to still be the locked file.
+TargetLockResult lockOpenTarget(FileReplacement& replacement)
+{
+    if (replacement.targetHandle == kNoHandle) return TargetLockResult::held;  // nothing to lock
+    const int fd = fcntl(descriptor(replacement.targetHandle), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return TargetLockResult::failed;
+    if (!waitForLock(fd)) {
+        const bool heldByAnother = errno == EWOULDBLOCK;
+        close(fd);
+        // A file system without locks still saves, unlocked.
+        return heldByAnother ? TargetLockResult::failed : TargetLockResult::held;
     }
-    if (!setMode(fd, replacement.mode) || fsync(fd) != 0) {
-        discardTemporaryFile(replacement);
-        return false;
+    if (!nameHolds(descriptor(replacement.folderHandle), replacement.fileName, fd)) {
+        close(fd);
+        return TargetLockResult::replaced;
     }
-    replacement.syncFd = -1;
-    if (close(fd) != 0 || !renameIntoPlace(replacement)) {
-        replacement.nameTaken = errno == EEXIST && replacement.kind == ReplacedFile::newFile;
-        discardTemporaryFile(replacement);
-        return false;
+    replacement.lockHandle = fd;
+    return TargetLockResult::held;
+}
+
+void unlockTarget(FileReplacement& replacement)
+{
+    closeFile(replacement.lockHandle);  // closing the last descriptor lets go
+}
+
+// Only a regular file is written: a FIFO, a device or a socket is never
+// opened for writing, and the open can't wait (O_NONBLOCK) or follow a link
+// put there since the path was resolved.
+TargetState inspectLevel(FileReplacement& replacement, std::uint64_t& size)
+{
+    const int folderFd = descriptor(replacement.folderHandle);
+    const char* name = replacement.fileName.c_str();
+    struct stat named;
+    if (fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        replacement.kept = KeptProperties{};
+        replacement.kept.mode = newFileMode();
+        return errno == ENOENT ? TargetState::absent : TargetState::refused;
     }
-    fsync(replacement.folderFd);  // fails harmlessly where only searching was allowed
-    closeFolder(replacement);
-    return true;
+    // A file without any write bit is never replaced, not even by root,
+    // whose writes its mode doesn't bar.
+    if (!S_ISREG(named.st_mode) || (named.st_mode & kAnyWriteBit) == 0) {
+        return TargetState::refused;
+    }
+    // Opened for writing exactly as a plain write would open it: a file that
+    // refuses that is never replaced, since a rename would go around its
+    // protection.
+    const int fd = openat(folderFd, name, O_WRONLY | kPlainOpen);
+    if (fd < 0) return TargetState::refused;
+    struct stat opened;
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sameFile(named, opened)) {
+        close(fd);
+        return TargetState::refused;
+    }
+    replacement.targetHandle = fd;
+    replacement.kept = propertiesOf(fd, opened);
+    size = static_cast<std::uint64_t>(opened.st_size);
+    return TargetState::present;
+}
+
+TargetState inspectOwnCopy(FileReplacement& replacement)
+{
+    struct stat status;
+    if (fstatat(descriptor(replacement.folderHandle), replacement.fileName.c_str(), &status,
+                AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? TargetState::absent : TargetState::refused;
+    }
+    return S_ISDIR(status.st_mode) ? TargetState::refused : TargetState::present;
+}
+
+TargetState inspectNewFile(FileReplacement& replacement)
+{
+    struct stat status;
+    if (fstatat(descriptor(replacement.folderHandle), replacement.fileName.c_str(), &status,
+                AT_SYMLINK_NOFOLLOW) == 0) {
+        replacement.nameTaken = true;
+        return TargetState::refused;
+    }
+    return errno == ENOENT ? TargetState::absent : TargetState::refused;
+}
+
+bool readKeptProperties(const std::string& likeFile, KeptProperties& kept)
+{
+    const int fd = open(likeFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status;
+    if (fd < 0) {
+        // Without reading it, its attributes are unknown: only owner and mode.
+        if (stat(likeFile.c_str(), &status) != 0) return false;
+        kept = KeptProperties{};
+        kept.mode = status.st_mode & 07777;
+        kept.hasOwner = true;
+        kept.ownerId = status.st_uid;
+        kept.groupId = status.st_gid;
+        return true;
+    }
+    const bool found = fstat(fd, &status) == 0;
+    if (found) kept = propertiesOf(fd, status);
+    close(fd);
+    return found;
+}
+
+KeptProperties userOnlyProperties()
+{
+    KeptProperties kept;
+    kept.mode = kUserOnlyMode;
+    return kept;
+}
+
+// Earlier saves that were killed half-way leave their temporary file behind;
+// each save removes those of its own target.
+void removeStaleTemporaryFiles(const FileReplacement& replacement, const std::string& prefix)
+{
+    const int folderFd = descriptor(replacement.folderHandle);
+    const int listFd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return;
+    DIR* directory = fdopendir(listFd);
+    if (directory == nullptr) {
+        close(listFd);
+        return;
+    }
+    while (const dirent* entry = readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + kTemporarySuffixLength &&
+            name.compare(0, prefix.size(), prefix) == 0) {
+            removeIfStale(folderFd, entry->d_name);
+        }
+    }
+    closedir(directory);
+}
+
+// Exclusively, so that it never opens anything already there; then locked,
+// as a running save's. A clean-up that reached it between the two has
+// removed the name: another name is tried then.
+Creation createTemporaryFile(FileReplacement& replacement, const std::string& name)
+{
+    const int folderFd = descriptor(replacement.folderHandle);
+    const int fd =
+        openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | kPlainOpen, kUserOnlyMode);
+    if (fd < 0) {
+        if (errno == EEXIST) return Creation::nameExists;
+        return errno == EACCES || errno == EPERM ? Creation::refused : Creation::failed;
+    }
+    const bool lockedByOther = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (lockedByOther || !nameHolds(folderFd, name, fd)) {
+        if (nameHolds(folderFd, name, fd)) unlinkat(folderFd, name.c_str(), 0);
+        close(fd);
+        return Creation::nameExists;
+    }
+    replacement.tempName = name;
+    replacement.fileHandle = fd;
+    // The stream reopens the very file the descriptor holds, so nothing
+    // done to the name in between can redirect what it writes.
+    replacement.streamPath = descriptorPath(fd);
+    return Creation::made;
+}
+
+// Where the saver may not give the new file the level's owner or group, or
+// an attribute that says who may use it, the level can't be replaced
+// without changing who may use it. A NAME~ copy is still made, but what the
+// level's group may do is not given to the saver's group instead.
+Keeping keepOwnerAndAttributes(FileReplacement& replacement)
+{
+    const int fd = descriptor(replacement.fileHandle);
+    KeptProperties& kept = replacement.kept;
+    const bool level = replacement.kind == ReplacedFile::level;
+    if (kept.attributeUnreadable) return level ? Keeping::notKeepable : Keeping::failed;
+    bool groupKept = true;
+    if (kept.hasOwner && !keepOwner(fd, kept, groupKept)) {
+        if (level) return Keeping::notKeepable;
+        if (!groupKept) kept.mode &= ~static_cast<unsigned>(S_IRWXG);
+    }
+    for (const auto& [name, value] : kept.attributes) {
+        if (fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0 && mustBeKept(name)) {
+            return level ? Keeping::notKeepable : Keeping::failed;
+        }
+    }
+    return Keeping::kept;
+}
+
+bool applyKeptMode(FileReplacement& replacement)
+{
+    return setMode(descriptor(replacement.fileHandle), replacement.kept.mode);
+}
+
+void writeIntoTarget(FileReplacement& replacement)
+{
+    replacement.fileHandle = replacement.targetHandle;
+    replacement.streamPath = descriptorPath(descriptor(replacement.fileHandle));
+}
+
+bool syncFile(SystemHandle file)
+{
+    return fsync(descriptor(file)) == 0 || errno == EINVAL;
+}
+
+bool closeFile(SystemHandle& file)
+{
+    if (file == kNoHandle) return true;
+    const bool closed = close(descriptor(file)) == 0;
+    file = kNoHandle;
+    return closed;
+}
+
+// The file stays open, and so locked, until it has its name. A recovery
+// copy never replaces anything: where the file system can't refuse to
+// replace in a rename, a hard link does the same.
+MoveResult moveIntoPlace(FileReplacement& replacement)
+{
+    const int folderFd = descriptor(replacement.folderHandle);
+    const char* from = replacement.tempName.c_str();
+    const char* to = replacement.fileName.c_str();
+    bool moved = false;
+    if (replacement.kind != ReplacedFile::newFile) {
+        moved = renameat(folderFd, from, folderFd, to) == 0;
+    } else if (renameat2(folderFd, from, folderFd, to, RENAME_NOREPLACE) == 0) {
+        moved = true;
+    } else if ((errno == EINVAL || errno == ENOSYS) &&
+               linkat(folderFd, from, folderFd, to, 0) == 0) {
+        unlinkat(folderFd, from, 0);
+        moved = true;
+    }
+    if (!moved) return errno == EEXIST ? MoveResult::nameTaken : MoveResult::failed;
+    closeFile(replacement.fileHandle);
+    return MoveResult::moved;
+}
+
+void syncFolder(const FileReplacement& replacement)
+{
+    fsync(
+        descriptor(replacement.folderHandle));  // fails harmlessly where only searching was allowed
+}
+
+// The name goes first, while the file is still held, so no clean-up of
+// another save ever takes this one for a stale file.
+void discardTemporaryFile(FileReplacement& replacement)
+{
+    unlinkat(descriptor(replacement.folderHandle), replacement.tempName.c_str(), 0);
+    closeFile(replacement.fileHandle);
 }

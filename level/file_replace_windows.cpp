@@ -1,15 +1,22 @@
-// File replacement on Windows. Every name is opened by its UTF-16 form with
-// the long-path prefix, so paths beyond MAX_PATH save too. The temporary
-// file is held open, without letting anyone delete or rename it, until it
-// is put in place, so nothing can swap it for another file meanwhile.
+// The steps of a file replacement on Windows. Every name is opened by its
+// UTF-16 form with the long-path prefix, so paths beyond MAX_PATH save too,
+// and by its full path, so no folder handle is needed. The temporary file
+// is held open, without letting anyone delete or rename it, until it is put
+// in place, so nothing can swap it for another file meanwhile, and no
+// clean-up of another save takes it for a stale one.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
-#include "level/file_replace.h"
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+#include "level/file_replace_system.h"
 #include "level/windows_path.h"
 
 namespace {
-
-constexpr int kTemporaryNameTries = 100;
 
 // The attributes a file keeps over a save: all that can be set, the
 // read-only one aside (a read-only level is never replaced).
@@ -20,32 +27,200 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN
 // Everyone may go on reading and writing a level the editor looks at.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// How long a save waits for another save of the same level to let go of
+// the lock; one stuck far longer makes this one fail into a recovery copy.
+constexpr DWORD kLockPatienceMilliseconds = 20 * 1000;
+
+// The level's access list, kept among its attributes under these names.
+constexpr const char* kAccessList = "access list";
+constexpr const char* kProtectedAccessList = "protected access list";
+
+HANDLE handleOf(SystemHandle handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+SystemHandle systemHandle(HANDLE handle)
+{
+    return reinterpret_cast<SystemHandle>(handle);
+}
+
 std::wstring inFolder(const FileReplacement& replacement, const std::string& name)
 {
     return extendedPath(replacement.folderPath + "\\" + name);
 }
 
-HANDLE handleOf(const FileReplacement& replacement)
+// The name of the lock of a level: the same for every spelling of its full
+// path, since Windows' file names ignore case. A hash, since a mutex's name
+// may be neither as long as a path nor hold a backslash. In the session's
+// own namespace: the editors of one user's session see it.
+std::wstring lockName(const std::string& path)
 {
-    return LongToHandle(replacement.syncFd);
+    std::wstring full = extendedPath(path);
+    CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const wchar_t unit : full) {
+        hash = (hash ^ static_cast<std::uint16_t>(unit)) * 1099511628211ull;
+    }
+    wchar_t name[64];
+    std::swprintf(name, sizeof name / sizeof name[0], L"Local\\gorvane-editor-save-%016llx",
+                  static_cast<unsigned long long>(hash));
+    return name;
 }
 
-void closeTemporaryHandle(FileReplacement& replacement)
+// Keeps the access list of a file's security descriptor. Its entries
+// inherited from the folder come to the new file anyway; a list that
+// inherits nothing (protected) stays so.
+void keepAccessList(PACL list, PSECURITY_DESCRIPTOR descriptor, KeptProperties& kept)
 {
-    if (replacement.syncFd != -1) CloseHandle(handleOf(replacement));
-    replacement.syncFd = -1;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (list != nullptr && GetSecurityDescriptorControl(descriptor, &control, &revision)) {
+        const bool isProtected = (control & SE_DACL_PROTECTED) != 0;
+        kept.attributes.emplace_back(
+            isProtected ? kProtectedAccessList : kAccessList,
+            std::string(reinterpret_cast<const char*>(list), list->AclSize));
+    }
+    LocalFree(descriptor);
 }
 
-void discardTemporaryFile(FileReplacement& replacement)
+void readAccessList(HANDLE file, KeptProperties& kept)
 {
-    closeTemporaryHandle(replacement);
-    if (!replacement.tempName.empty()) {
-        DeleteFileW(inFolder(replacement, replacement.tempName).c_str());
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list,
+                        nullptr, &descriptor) == ERROR_SUCCESS) {
+        keepAccessList(list, descriptor, kept);
     }
 }
 
+void readAccessListOf(const std::string& path, KeptProperties& kept)
+{
+    std::wstring name = extendedPath(path);
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &list, nullptr, &descriptor) == ERROR_SUCCESS) {
+        keepAccessList(list, descriptor, kept);
+    }
+}
+
+}  // namespace
+
+const char* const kTextLineEnd = "\r\n";
+
+// Symbolic links are not followed: a save replaces the name it was given.
+bool resolveLevelPath(const std::string& path, std::string& resolved)
+{
+    resolved = path;
+    return true;
+}
+
+bool openFolder(FileReplacement&)
+{
+    return true;
+}
+
+void closeFolder(FileReplacement&) {}
+
+// A named mutex: the system gives it to the next waiter when its holder
+// ends, even one killed half-way, and it leaves no file behind.
+LockResult lockTarget(FileReplacement& replacement)
+{
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, lockName(replacement.targetPath).c_str());
+    if (mutex == nullptr) return LockResult::failed;
+    const DWORD waited = WaitForSingleObject(mutex, kLockPatienceMilliseconds);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        CloseHandle(mutex);
+        return LockResult::failed;
+    }
+    replacement.lockHandle = systemHandle(mutex);
+    return LockResult::held;
+}
+
+// The mutex never needs the file.
+TargetLockResult lockOpenTarget(FileReplacement&)
+{
+    return TargetLockResult::held;
+}
+
+void unlockTarget(FileReplacement& replacement)
+{
+    if (replacement.lockHandle == kNoHandle) return;
+    ReleaseMutex(handleOf(replacement.lockHandle));
+    closeFile(replacement.lockHandle);
+}
+
+// A read-only level is never replaced (a rename would go around its
+// protection), nor a folder or anything but a file on a disk; an existing
+// level must take the same open a plain write would make, which tells
+// whether another program holds it so that it can't be written.
+TargetState inspectLevel(FileReplacement& replacement, std::uint64_t& size)
+{
+    replacement.kept = KeptProperties{};
+    const std::wstring target = extendedPath(replacement.targetPath);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? TargetState::absent : TargetState::refused;
+    }
+    if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+        return TargetState::refused;
+    }
+    const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return TargetState::refused;
+    LARGE_INTEGER length;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &length)) {
+        CloseHandle(file);
+        return TargetState::refused;
+    }
+    replacement.targetHandle = systemHandle(file);
+    replacement.kept.mode = attributes & kKeptAttributes;
+    readAccessList(file, replacement.kept);
+    size = static_cast<std::uint64_t>(length.QuadPart);
+    return TargetState::present;
+}
+
+// A name the editor gives: whatever is there (a file, a planted link) is
+// replaced by the rename itself.
+TargetState inspectOwnCopy(FileReplacement& replacement)
+{
+    const DWORD attributes = GetFileAttributesW(extendedPath(replacement.targetPath).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return TargetState::absent;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? TargetState::refused
+                                                        : TargetState::present;
+}
+
+TargetState inspectNewFile(FileReplacement& replacement)
+{
+    if (GetFileAttributesW(extendedPath(replacement.targetPath).c_str()) !=
+        INVALID_FILE_ATTRIBUTES) {
+        replacement.nameTaken = true;
+        return TargetState::refused;
+    }
+    return GetLastError() == ERROR_FILE_NOT_FOUND ? TargetState::absent : TargetState::refused;
+}
+
+bool readKeptProperties(const std::string& likeFile, KeptProperties& kept)
+{
+    const DWORD model = GetFileAttributesW(extendedPath(likeFile).c_str());
+    if (model == INVALID_FILE_ATTRIBUTES) return false;
+    kept = KeptProperties{};
+    kept.mode = model & kKeptAttributes;
+    readAccessListOf(likeFile, kept);
+    return true;
+}
+
+// A recovery copy: its folder is the user's own, so only the user may read
+// it as the folder's permissions stand.
+KeptProperties userOnlyProperties()
+{
+    return KeptProperties{};
+}
+
 // Earlier saves that were killed half-way leave their temporary file behind;
-// each save removes those of its own target (files only, never a link).
+// each save removes those of its own target (files only, never a link). A
+// running save's can't be deleted while it holds it.
 void removeStaleTemporaryFiles(const FileReplacement& replacement, const std::string& prefix)
 {
     const std::wstring widePrefix = wideFromUtf8(prefix);
@@ -64,160 +239,97 @@ void removeStaleTemporaryFiles(const FileReplacement& replacement, const std::st
     FindClose(search);
 }
 
-// Makes the temporary file under a name nothing has yet (CREATE_NEW never
-// opens a file or link already there); the stream then opens it by name
-// beside the handle. Returns false with the error in GetLastError if the
-// folder won't take one.
-bool createTemporaryFile(FileReplacement& replacement)
+// CREATE_NEW never opens a file or link already there; the stream then
+// opens the file by name beside the handle.
+Creation createTemporaryFile(FileReplacement& replacement, const std::string& name)
 {
-    const std::string prefix = temporaryFilePrefix(replacement.fileName);
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        const std::string name = prefix + randomTemporarySuffix();
-        const HANDLE file = CreateFileW(inFolder(replacement, name).c_str(), GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
-            return false;
+    const HANDLE file = CreateFileW(inFolder(replacement, name).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+            return Creation::nameExists;
         }
-        replacement.tempName = name;
-        replacement.syncFd = HandleToLong(file);
-        replacement.streamPath = replacement.folderPath + "\\" + name;
-        return true;
+        return error == ERROR_ACCESS_DENIED ? Creation::refused : Creation::failed;
     }
-    SetLastError(ERROR_FILE_EXISTS);
-    return false;
+    replacement.tempName = name;
+    replacement.fileHandle = systemHandle(file);
+    replacement.streamPath = replacement.folderPath + "\\" + name;
+    return Creation::made;
 }
 
-// A level the user named. A read-only level is never replaced (a rename
-// would go around its protection), nor a folder; an existing level must
-// take the same open a plain write would make, which tells whether another
-// program holds it so that it can't be written.
-bool inspectLevelTarget(FileReplacement& replacement)
+// The new file gets the level's access list where the system lets it be
+// set, else the one it inherits from its folder, as any new file there.
+Keeping keepOwnerAndAttributes(FileReplacement& replacement)
 {
-    const std::wstring target = extendedPath(replacement.targetPath);
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) return false;
-    const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(file);
-    replacement.targetExisted = true;
-    replacement.mode = attributes & kKeptAttributes;
-    return true;
-}
-
-// A name the editor gives: whatever is there (a file, a planted link) is
-// replaced by the rename itself. The attributes come from the model file.
-bool inspectOwnCopyTarget(FileReplacement& replacement, const std::string& likeFile)
-{
-    const DWORD attributes = GetFileAttributesW(extendedPath(replacement.targetPath).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return false;
+    for (const auto& [name, value] : replacement.kept.attributes) {
+        const bool isProtected = name == kProtectedAccessList;
+        if (!isProtected && name != kAccessList) continue;
+        // Aligned as an ACL must be.
+        std::vector<DWORD> list((value.size() + sizeof(DWORD) - 1) / sizeof(DWORD));
+        std::memcpy(list.data(), value.data(), value.size());
+        const SECURITY_INFORMATION what =
+            DACL_SECURITY_INFORMATION | (isProtected ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                     : UNPROTECTED_DACL_SECURITY_INFORMATION);
+        SetSecurityInfo(handleOf(replacement.fileHandle), SE_FILE_OBJECT, what, nullptr, nullptr,
+                        reinterpret_cast<PACL>(list.data()), nullptr);
     }
-    replacement.targetExisted = attributes != INVALID_FILE_ATTRIBUTES;
-    const DWORD model = GetFileAttributesW(extendedPath(likeFile).c_str());
-    if (model == INVALID_FILE_ATTRIBUTES) return false;
-    replacement.mode = model & kKeptAttributes;
-    return true;
+    return Keeping::kept;
 }
 
-// A recovery copy: its folder is the user's own, so only the user may read it.
-bool inspectNewFileTarget(FileReplacement& replacement)
+bool applyKeptMode(FileReplacement& replacement)
 {
-    if (GetFileAttributesW(extendedPath(replacement.targetPath).c_str()) !=
-        INVALID_FILE_ATTRIBUTES) {
-        replacement.nameTaken = true;
-        return false;
-    }
-    return GetLastError() == ERROR_FILE_NOT_FOUND;
+    if (replacement.kept.mode == 0) return true;
+    return SetFileAttributesW(inFolder(replacement, replacement.tempName).c_str(),
+                              replacement.kept.mode) != 0;
 }
 
-bool inspectTarget(FileReplacement& replacement, const std::string& likeFile)
+void writeIntoTarget(FileReplacement& replacement)
 {
-    switch (replacement.kind) {
-    case ReplacedFile::level: return inspectLevelTarget(replacement);
-    case ReplacedFile::ownCopy: return inspectOwnCopyTarget(replacement, likeFile);
-    case ReplacedFile::newFile: return inspectNewFileTarget(replacement);
-    }
-    return false;
+    replacement.fileHandle = replacement.targetHandle;
+    replacement.streamPath = replacement.targetPath;
 }
 
-// Writes what the stream wrote to the disk, through a handle of its own.
-bool flushByName(const std::string& path)
+bool syncFile(SystemHandle file)
 {
-    const HANDLE file = CreateFileW(extendedPath(path).c_str(), GENERIC_WRITE, kShareAll, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const bool flushed = FlushFileBuffers(file) != 0;
-    CloseHandle(file);
-    return flushed;
+    return FlushFileBuffers(handleOf(file)) != 0;
 }
 
-// Puts the finished temporary file in place in one rename, written through
-// to the disk, having given it the attributes it keeps. Where another
-// program holds the target open so that it can't be deleted, the rename
-// fails and the target stays as it was. (ReplaceFileW would keep more of the
-// old file, but a failed one may leave files of its own in the folder.) A
+bool closeFile(SystemHandle& file)
+{
+    if (file == kNoHandle) return true;
+    const bool closed = CloseHandle(handleOf(file)) != 0;
+    file = kNoHandle;
+    return closed;
+}
+
+// One rename, written through to the disk. The handle goes first, since it
+// lets no one (the rename included) delete the file. Where another program
+// holds the target open so that it can't be deleted, the rename fails and
+// the target stays as it was. (ReplaceFileW would keep more of the old
+// file, but a failed one may leave files of its own in the folder.) A
 // recovery copy never replaces anything.
-bool renameIntoPlace(FileReplacement& replacement)
+MoveResult moveIntoPlace(FileReplacement& replacement)
 {
-    const std::wstring temporary = inFolder(replacement, replacement.tempName);
-    if (replacement.mode != 0 && !SetFileAttributesW(temporary.c_str(), replacement.mode)) {
-        return false;
-    }
+    closeFile(replacement.fileHandle);
     const DWORD replace = replacement.kind == ReplacedFile::newFile ? 0 : MOVEFILE_REPLACE_EXISTING;
-    if (MoveFileExW(temporary.c_str(), extendedPath(replacement.targetPath).c_str(),
+    if (MoveFileExW(inFolder(replacement, replacement.tempName).c_str(),
+                    extendedPath(replacement.targetPath).c_str(),
                     replace | MOVEFILE_WRITE_THROUGH)) {
-        return true;
+        return MoveResult::moved;
     }
     const DWORD error = GetLastError();
-    replacement.nameTaken = replacement.kind == ReplacedFile::newFile &&
-                            (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
-    return false;
+    const bool taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+    return replacement.kind == ReplacedFile::newFile && taken ? MoveResult::nameTaken
+                                                              : MoveResult::failed;
 }
 
-}  // namespace
+// MOVEFILE_WRITE_THROUGH has already put the new name on the disk.
+void syncFolder(const FileReplacement&) {}
 
-const char* const kTextLineEnd = "\r\n";
-
-bool beginFileReplacement(const std::string& path, FileReplacement& replacement, ReplacedFile kind,
-                          const std::string& likeFile)
+void discardTemporaryFile(FileReplacement& replacement)
 {
-    replacement = FileReplacement{};
-    replacement.kind = kind;
-    replacement.targetPath = path;
-    replacement.folderPath = folderOf(path);
-    replacement.fileName = fileNameOf(path);
-    if (replacement.fileName.empty() || !inspectTarget(replacement, likeFile)) return false;
-
-    removeStaleTemporaryFiles(replacement, temporaryFilePrefix(replacement.fileName));
-    if (createTemporaryFile(replacement)) return true;
-    // A folder that refuses new files but holds a writable level: the file
-    // is written in place, as a plain write would, without the guarantee.
-    if (kind == ReplacedFile::level && replacement.targetExisted &&
-        GetLastError() == ERROR_ACCESS_DENIED) {
-        replacement.streamPath = replacement.targetPath;
-        return true;
-    }
-    return false;
-}
-
-bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten)
-{
-    if (replacement.tempName.empty()) {
-        return flushByName(replacement.targetPath) && contentsWritten;
-    }
-    if (!contentsWritten || !FlushFileBuffers(handleOf(replacement))) {
-        discardTemporaryFile(replacement);
-        return false;
-    }
-    closeTemporaryHandle(replacement);
-    if (!renameIntoPlace(replacement)) {
-        discardTemporaryFile(replacement);
-        return false;
-    }
-    return true;
+    closeFile(replacement.fileHandle);
+    DeleteFileW(inFolder(replacement, replacement.tempName).c_str());
 }

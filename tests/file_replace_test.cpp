@@ -115,17 +115,19 @@ TEST(FileReplace, AReadOnlyFolderStillTakesAWritableLevelInPlace)
     EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"});
 }
 
-// A root user may write a mode-0444 file, as a plain write would.
-TEST(FileReplace, RootMayReplaceAReadOnlyLevel)
+// A level without any write bit is read-only to everyone: not even root,
+// whose writes its mode doesn't bar, replaces it.
+TEST(FileReplace, RootNeverReplacesALevelWithoutWriteBits)
 {
     if (geteuid() != 0) GTEST_SKIP() << "SKIPPED: needs root";
     TempFolder folder;
     const std::string path = folder.file("level.lvl");
     writeFile(path, levelOfType(1));
     chmod(path.c_str(), 0444);
-    EXPECT_TRUE(writeLevel(path, gridOfType(2)));
-    EXPECT_EQ(readFile(path), levelOfType(2));
+    EXPECT_FALSE(writeLevel(path, gridOfType(2)));
+    EXPECT_EQ(readFile(path), levelOfType(1));
     EXPECT_EQ(modeOf(path), 0444u);
+    EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"});
 }
 
 // The price of replacing by rename: a second hard link keeps the old level.

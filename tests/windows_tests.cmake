@@ -24,6 +24,8 @@ add_executable(unit_tests
   level_file_test.cpp
   file_names_test.cpp
   file_replace_windows_test.cpp
+  file_replace_turns_test.cpp
+  file_replace_access_windows_test.cpp
   keeps_work_windows_test.cpp
   recovery_windows_test.cpp
   file_contents_test.cpp

@@ -1,0 +1,58 @@
+// Two editors on one level, end to end: ended together, neither edit is
+// lost.
+#include <signal.h>
+
+#include <set>
+
+#include "editor_session.h"
+
+namespace {
+
+const int kQuitSignal = kUnderWine ? SIGINT : SIGTERM;
+
+// The level with cell (0, 2) set to `value`.
+std::string withFirstCell(std::string level, char value)
+{
+    level[2 * kLineLength] = value;
+    return level;
+}
+
+}  // namespace
+
+// A log-out sends SIGTERM to every editor at once (under Wine, Ctrl+C comes
+// as a SIGINT: the Windows editor takes both alike). Two editors on one level,
+// each with its own edit: both exit 0, and neither edit is lost, since the
+// later save finds the level changed on disk and keeps it as NAME~. The
+// folder holds nothing else afterwards.
+TEST_F(Editor, TwoEditorsOnOneLevelEndedTogetherLoseNothing)
+{
+    // Enough to meet the race every time before saves took turns; Wine's
+    // editor is slow to start, and its lock is also tested alone.
+    const int kRounds = kUnderWine ? 5 : 25;
+    const std::string original = levelWith(7, 7, '3');
+    const std::set<std::string> bothEdits = {withFirstCell(original, '1'),
+                                             withFirstCell(original, '2')};
+    for (int round = 0; round < kRounds; ++round) {
+        writeFile(work.file("levels/shared.lvl"), original);
+        std::remove(work.file("levels/shared.lvl~").c_str());
+        EditorRun editors[2];
+        for (int which = 0; which < 2; ++which) {
+            start({"levels/shared.lvl"});
+            editors[which] = run;
+            waitForFirstFrame();
+            switchMode(kRed);
+            for (int press = 0; press <= which; ++press) raiseFirstCell();
+        }
+        kill(editors[0].pid, kQuitSignal);
+        kill(editors[1].pid, kQuitSignal);
+        EXPECT_EQ(waitForExit(editors[0], kPatience), 0) << "round " << round;
+        EXPECT_EQ(waitForExit(editors[1], kPatience), 0) << "round " << round;
+        ASSERT_EQ(folderEntries(work.file("levels")),
+                  (std::set<std::string>{"shared.lvl", "shared.lvl~"}))
+            << "round " << round;
+        ASSERT_EQ((std::set<std::string>{readFile(work.file("levels/shared.lvl")),
+                                         readFile(work.file("levels/shared.lvl~"))}),
+                  bothEdits)
+            << "round " << round;
+    }
+}

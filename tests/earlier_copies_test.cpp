@@ -210,8 +210,10 @@ TEST(EarlierCopies, AnEarlierNameTildeThatCannotBeReadStays)
     makeFolder(shared);
     chmod(shared.c_str(), 0777);
     const std::string level = shared + "/newLevel.lvl";
+    // The saver's own level, so that the save replaces it and does not have
+    // to write it in place.
     writeFile(level, levelOfType(2));
-    chmod(level.c_str(), 0666);
+    ASSERT_EQ(chown(level.c_str(), kNobody, kNobody), 0);
     writeFile(level + "~", kOlderCopy);
     chmod((level + "~").c_str(), 0200);
     EXPECT_TRUE(runAsUnprivileged([&] {

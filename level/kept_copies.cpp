@@ -1,11 +1,9 @@
 #include "level/kept_copies.h"
 
-#include <cstdint>
 #include <fstream>
 
 #include "level/file_contents.h"
 #include "level/file_names.h"
-#include "level/file_system.h"
 #include "level/own_file.h"
 #include "level/recovery_copy.h"
 
@@ -47,21 +45,28 @@ bool keepAsNameTilde(const std::string& levelPath, std::istream& current, LevelS
     return true;
 }
 
+// The level's present contents, opened as a NAME~ is: the target's links
+// were followed when the save began, so a link, FIFO or device found there
+// now was put in its place since and holds nothing of the level, and
+// nothing there can hold the open up.
+OwnFileReading openPresentContents(const FileReplacement& replacement, std::ifstream& current)
+{
+    return openOwnFileForReading(replacement.targetPath, current);
+}
+
 // Anything there but what the save expects is someone's work, kept as NAME~
 // first. False if it had to be kept and couldn't be.
 bool keepUnexpectedContents(const FileReplacement& replacement, LevelSave& save)
 {
     if (!replacement.targetExisted) return true;
-    std::uint64_t size = 0;
-    switch (kindOfPath(replacement.targetPath, &size)) {
-    case PathKind::nothing: return true;
-    case PathKind::unreachable: return false;
-    case PathKind::somethingElse: return true;  // nothing to lose
-    case PathKind::regularFile: break;
+    std::ifstream current;
+    switch (openPresentContents(replacement, current)) {
+    case OwnFileReading::nothing: return true;      // nothing to lose
+    case OwnFileReading::unreadable: return false;  // what is there can't be seen, so can't be kept
+    case OwnFileReading::opened: break;
     }
-    if (size == 0) return true;
-    std::ifstream current(streamPathOf(replacement.targetPath), std::ios::in | std::ios::binary);
-    if (!current.is_open()) return false;  // what is there can't be seen, so can't be kept
+    if (current.peek() == std::char_traits<char>::eof() && !current.bad()) return true;  // empty
+    current.clear();
     if (save.expected.exists && holdsExactly(current, save.expected.contents)) return true;
     if (keepAsNameTilde(replacement.targetPath, current, save)) return true;
     // Where NAME~ can't be made, a recovery copy of the old contents,
@@ -73,8 +78,8 @@ bool keepUnexpectedContents(const FileReplacement& replacement, LevelSave& save)
 // write fails part-way: its contents go to a recovery copy first.
 bool keepOldContents(const FileReplacement& replacement, std::string& copyPath)
 {
-    std::ifstream current(streamPathOf(replacement.targetPath), std::ios::in | std::ios::binary);
-    if (!current.is_open()) return false;
+    std::ifstream current;
+    if (openPresentContents(replacement, current) != OwnFileReading::opened) return false;
     copyPath = keepAsRecoveryCopy(replacement.targetPath, current);
     return !copyPath.empty();
 }

@@ -1,14 +1,20 @@
 // Ctrl+C, Ctrl+Break, closing the console, log-off and shut-down ask the
 // editor to quit. Windows runs the handler on a thread of its own. While the
-// editor runs, it notes the request; the event loop, woken by the next tick
-// at the latest, ends as on Escape, and the save runs on the main thread as
+// editor runs, it notes the request and releases a semaphore; a thread of
+// the event loop's waits on it and wakes the loop, which ends as on Escape,
+// even while its timer sleeps, and the save runs on the main thread as
 // usual. Once the editor only waits for a message box to be answered, the
 // handler ends it.
 #include <windows.h>
 
+#include <climits>
+
 #include "editor/outside_quit.h"
+#include "editor/outside_quit_wake.h"
 
 namespace {
+
+HANDLE quitWake;
 
 BOOL WINAPI noteQuitRequest(DWORD event)
 {
@@ -16,11 +22,13 @@ BOOL WINAPI noteQuitRequest(DWORD event)
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
         noteOutsideQuit();
+        postOutsideQuitWake();
         return TRUE;  // handled: the editor goes on to quit and save
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
         noteOutsideQuit();
+        postOutsideQuitWake();
         // Windows ends the process as soon as this returns. Waiting here
         // lets the main thread save and end it first, as a quit does; the
         // system's own time limit (about five seconds) is far longer.
@@ -32,7 +40,23 @@ BOOL WINAPI noteQuitRequest(DWORD event)
 
 }  // namespace
 
+bool outsideQuitCanWake()
+{
+    return quitWake != nullptr;
+}
+
+void postOutsideQuitWake()
+{
+    if (quitWake != nullptr) ReleaseSemaphore(quitWake, 1, nullptr);
+}
+
+void awaitOutsideQuitWake()
+{
+    WaitForSingleObject(quitWake, INFINITE);
+}
+
 void listenForOutsideQuit()
 {
+    quitWake = CreateSemaphoreW(nullptr, 0, LONG_MAX, nullptr);
     SetConsoleCtrlHandler(noteQuitRequest, TRUE);
 }

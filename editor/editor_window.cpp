@@ -141,8 +141,9 @@ double whenSent(const ALLEGRO_EVENT& event)
 // One event into the pending input. A tick counts only if it brings a beat
 // not taken yet: it is placed where the timer counted it (sent late by the
 // error it carries; the ticks a timer sends at once, catching up, are each
-// placed on their own beat). Any other event wakes a sleeping timer, as of
-// when it was sent, not when the loop got to it.
+// placed on their own beat). An event that may matter, or a quit from
+// outside, wakes a sleeping timer, as of when it was sent, not when the loop
+// got to it.
 void recordLoopEvent(const ALLEGRO_EVENT& event, BeatKeeper& beat)
 {
     if (event.type == ALLEGRO_EVENT_TIMER) {
@@ -150,10 +151,10 @@ void recordLoopEvent(const ALLEGRO_EVENT& event, BeatKeeper& beat)
         if (takeTimerTick(beat, now, event.timer.count)) pendingInput.redrawPending = true;
         return;
     }
-    const double now = whenSent(event);
-    wakeOnEvent(beat, now);
+    const int type = static_cast<int>(event.type);
+    if (eventMayMatter(type) || event.type == kOutsideQuitEvent) wakeOnEvent(beat, whenSent(event));
     const bool isKey = event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP;
-    recordEvent(pendingInput, static_cast<int>(event.type), isKey ? event.keyboard.keycode : 0);
+    recordEvent(pendingInput, type, isKey ? event.keyboard.keycode : 0);
 }
 
 // The timer started again on the beat, or a beat the loop takes itself, as

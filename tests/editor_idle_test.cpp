@@ -74,9 +74,9 @@ protected:
             << "the editor never slept";
     }
 
-    // Enter pressed and released at once: both events reach the editor
-    // together, between two beats but for a rare few microseconds.
-    void tapEnterQuickly() { runCommand("xdotool key --delay 0 Return"); }
+    // Enter pressed and released a millisecond apart: between two beats,
+    // but for about one time in 17.
+    void tapEnterQuickly() { runCommand("xdotool key --delay 2 Return"); }
 
     static void runCommand(const std::string& command)
     {
@@ -165,13 +165,13 @@ TEST_F(IdleEditor, AfterASleepEveryKeyActsAsBefore)
 }
 
 // Pressed and released before the next beat, Enter switches nothing, asleep
-// as awake. The two events reach the editor together, yet a beat may, very
-// rarely, fall between them; one of three tries must not switch. An editor
-// that ran a frame as soon as an event woke it would switch every time.
+// as awake. A beat now and then falls between the two events; one of eight
+// tries must not switch. An editor that ran a frame as soon as an event woke
+// it would switch every time.
 TEST_F(IdleEditor, AfterASleepAQuickTapOfEnterDoesNotSwitch)
 {
     bool switchedEveryTime = true;
-    for (int attempt = 0; attempt < 3 && switchedEveryTime; ++attempt) {
+    for (int attempt = 0; attempt < 8 && switchedEveryTime; ++attempt) {
         writeFile(work.file("level.lvl"), blankLevel());
         start({"level.lvl"});
         waitForFirstFrame();

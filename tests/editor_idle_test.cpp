@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor_session.h"
+#include "own_x_server.h"
 
 namespace {
 
@@ -245,4 +246,21 @@ TEST_F(IdleEditor, AfterASleepAQuitSignalSaves)
         EXPECT_EQ(readFile(work.file("level.lvl")), withFirstCellRaised(levelWith(7, 7, '3')))
             << signalNumber;
     }
+}
+
+// The display lost while the editor sleeps: the level is saved and the
+// editor ends, as when it was awake.
+TEST_F(IdleEditor, AfterASleepALostDisplaySavesAndEnds)
+{
+    writeFile(work.file("level.lvl"), levelWith(5, 9, '6'));
+    OwnXServer server;
+    ASSERT_GT(server.pid, 0) << "no X server of the test's own";
+    start({"level.lvl"});
+    waitForFirstFrame();
+    editFirstCell();
+    waitUntilAsleep();
+    if (HasFatalFailure()) return;
+    server.stop();
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(work.file("level.lvl")), withFirstCellRaised(levelWith(5, 9, '6')));
 }

@@ -1,7 +1,7 @@
 // Measures one run of the editor or a baseline from outside, on the X server
 // in $DISPLAY: start-up to the first visible frame, idle CPU, key-to-screen
-// latency and peak memory. Prints one line:
-//   NAME startup_ms idle_cpu_percent key_median_ms key_p95_ms peak_kb
+// latency, peak memory and idle wake-ups. Prints one line:
+//   NAME startup_ms idle_cpu_percent key_median_ms key_p95_ms peak_kb idle_wakeups_per_s
 // Any other program (another editor, for comparison) is only measured idle
 // once its window is up and it has settled, then ended; the figures it can't
 // have are printed as "-".
@@ -137,13 +137,37 @@ double cpuNanoseconds(pid_t pid)
     return total;
 }
 
-double idleCpuPercent()
+// How often the process's threads have woken so far: their context
+// switches, voluntary (they waited) and not (they were preempted).
+double contextSwitches(pid_t pid)
 {
-    const double before = cpuNanoseconds(child);
+    double total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.find("ctxt_switches:") != std::string::npos)
+                total += std::stod(line.substr(line.find(':') + 1));
+        }
+    }
+    return total;
+}
+
+struct Idle {
+    double cpuPercent;
+    double wakeupsPerSecond;
+};
+
+Idle measureIdle()
+{
+    const double cpuBefore = cpuNanoseconds(child);
+    const double switchesBefore = contextSwitches(child);
     const Clock::time_point start = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
     const double seconds = millisecondsSince(start) / 1000.0;
-    return 100.0 * (cpuNanoseconds(child) - before) / 1e9 / seconds;
+    return {100.0 * (cpuNanoseconds(child) - cpuBefore) / 1e9 / seconds,
+            (contextSwitches(child) - switchesBefore) / seconds};
 }
 
 long peakMemoryKb(pid_t pid)
@@ -169,7 +193,7 @@ double percentile(std::vector<double> values, double fraction)
 int measureOtherProgram(const std::string& name)
 {
     std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
-    const double idleCpu = idleCpuPercent();
+    const Idle idle = measureIdle();
     const long peakKb = peakMemoryKb(child);
     kill(child, SIGTERM);
     int status = 0;
@@ -182,7 +206,8 @@ int measureOtherProgram(const std::string& name)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::printf("%s - %.3f - - %ld\n", name.c_str(), idleCpu, peakKb);
+    std::printf("%s - %.3f - - %ld %.1f\n", name.c_str(), idle.cpuPercent, peakKb,
+                idle.wakeupsPerSecond);
     return 0;
 }
 
@@ -216,7 +241,7 @@ int main(int argc, char** argv)
     waitFor([&] { return probePixel(window) == firstFrame; }, 30, "no first frame");
     const double startupMs = millisecondsSince(start);
 
-    const double idleCpu = idleCpuPercent();
+    const Idle idle = measureIdle();
 
     XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
@@ -247,7 +272,8 @@ int main(int argc, char** argv)
     sendKey(XK_Escape, false);
     int status = 0;
     waitpid(child, &status, 0);
-    std::printf("%s %.1f %.3f %.2f %.2f %ld\n", name.c_str(), startupMs, idleCpu,
-                percentile(latencies, 0.5), percentile(latencies, 0.95), peakKb);
+    std::printf("%s %.1f %.3f %.2f %.2f %ld %.1f\n", name.c_str(), startupMs, idle.cpuPercent,
+                percentile(latencies, 0.5), percentile(latencies, 0.95), peakKb,
+                idle.wakeupsPerSecond);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the editor against its baselines and against Tiled, side by side
-# under an X server of its own: start-up to the first frame, idle CPU,
-# key-to-screen latency and peak memory, alternating the programs for ROUNDS
+# under an X server of its own: start-up to the first frame, idle CPU and
+# idle wake-ups, key-to-screen latency and peak memory, alternating the
+# programs (and a bare `sleep`, the floor of the idle figures) for ROUNDS
 # rounds (5 by default). Prints a table of medians and ratios, then the
 # micro-benchmarks. Nothing here is a pass or fail: it is run by hand.
 set -euo pipefail
@@ -45,7 +46,35 @@ write_tiled_map() {
         echo '</map>'
     } >"$scratch/level.tmx"
 }
-programs=(editor tick canvas bare)
+# A process that only sleeps: the floor of the idle figures (and a check
+# that measuring adds nothing), measured as frame_probe measures the others.
+measure_sleep() {
+    sleep 600 &
+    local pid=$!
+    sleep 1
+    local cpu0 switches0 start cpu1 switches1 end
+    read -r cpu0 switches0 < <(idle_counters "$pid")
+    start=$(date +%s.%N)
+    sleep 10
+    read -r cpu1 switches1 < <(idle_counters "$pid")
+    end=$(date +%s.%N)
+    local peak
+    peak=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
+    kill "$pid"
+    awk -v c0="$cpu0" -v c1="$cpu1" -v s0="$switches0" -v s1="$switches1" -v t0="$start" \
+        -v t1="$end" -v peak="$peak" \
+        'BEGIN { printf "sleep - %.3f - - %d %.1f\n", 100 * (c1 - c0) / 1e9 / (t1 - t0), peak, (s1 - s0) / (t1 - t0) }'
+}
+# Nanoseconds on a processor and context switches so far, of all the
+# process's threads.
+idle_counters() {
+    local cpu switches
+    cpu=$(cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { print s }')
+    switches=$(cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { s += $2 } END { print s }')
+    echo "$cpu $switches"
+}
+
+programs=(editor tick canvas bare sleep)
 if command -v tiled >/dev/null; then
     write_tiled_map
     mkdir -p "$scratch/tiled-home/.config/mapeditor.org" "$scratch/tiled-home/runtime"
@@ -70,6 +99,7 @@ for round in $(seq "$rounds"); do
                 HOME="$scratch/tiled-home" XDG_CONFIG_HOME="$scratch/tiled-home/.config" \
                     XDG_RUNTIME_DIR="$scratch/tiled-home/runtime" \
                     "$probe" tiled "$(command -v tiled)" "$scratch/level.tmx" ;;
+            sleep) measure_sleep ;;
             *) "$probe" "$kind" "build-bench/bench/$kind" ;;
         esac >>"$results"
         echo "round $round/$rounds: $(tail -n1 "$results")" >&2
@@ -93,12 +123,12 @@ difference() {
 period=16.67
 echo
 echo "Medians of $rounds rounds on $(nproc) cores, $(uname -m), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-printf '| %-23s | %8s | %8s | %8s | %8s | %8s | %11s | %13s | %12s |\n' \
-    figure editor tick canvas bare tiled "editor/tick" "editor/canvas" "editor/tiled"
-printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' ------------------------- ---------- ---------- ---------- \
-    ---------- ---------- ------------- --------------- --------------
+printf '| %-23s | %8s | %8s | %8s | %8s | %8s | %8s | %11s | %13s | %12s |\n' \
+    figure editor tick canvas bare tiled sleep "editor/tick" "editor/canvas" "editor/tiled"
+printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' ------------------------- ---------- ---------- ---------- \
+    ---------- ---------- ---------- ------------- --------------- --------------
 line=""
-for figure in "startup ms:2" "idle CPU % of a core:3" "key-to-screen median ms:4" "key-to-screen p95 ms:5" "peak memory KiB:6"; do
+for figure in "startup ms:2" "idle CPU % of a core:3" "idle wake-ups per s:7" "key-to-screen median ms:4" "key-to-screen p95 ms:5" "peak memory KiB:6"; do
     label=${figure%:*}
     column=${figure##*:}
     e=$(median editor "$column")
@@ -106,12 +136,14 @@ for figure in "startup ms:2" "idle CPU % of a core:3" "key-to-screen median ms:4
     c=$(median canvas "$column")
     b=$(median bare "$column")
     d=$(median tiled "$column")
-    printf '| %-23s | %8s | %8s | %8s | %8s | %8s | %11s | %13s | %12s |\n' "$label" "$e" "$t" "$c" "$b" "$d" \
+    s=$(median sleep "$column")
+    printf '| %-23s | %8s | %8s | %8s | %8s | %8s | %8s | %11s | %13s | %12s |\n' "$label" "$e" "$t" "$c" "$b" "$d" "$s" \
         "$(ratio "$e" "$t")" "$(ratio "$e" "$c")" "$(ratio "$e" "$d")"
     case $column in
         2) line+="startup/bare=$(ratio "$e" "$b") " ;;
         3) line+="idle_cpu-tick=$(difference "$e" "$t")pp idle_cpu/tiled=$(ratio "$e" "$d") idle_cpu/canvas=$(ratio "$e" "$c") " ;;
-        4) line+="key_median/period=$(ratio "$e" "$period") " ;;
+        7) line+="idle_wakeups/tick=$(ratio "$e" "$t") idle_wakeups/tiled=$(ratio "$e" "$d") " ;;
+        4) line+="key_median/period=$(ratio "$e" "$period") key_median-tick=$(difference "$e" "$t")ms " ;;
         6) line+="peak_memory/canvas=$(ratio "$e" "$c")" ;;
     esac
 done

@@ -4,14 +4,17 @@
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_primitives.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
 #include "editor/error_message.h"
 #include "editor/final_save.h"
+#include "editor/frame_beat.h"
 #include "editor/frame_rules.h"
 #include "editor/level_view.h"
 #include "editor/outside_quit.h"
+#include "editor/outside_quit_events.h"
 #include "editor/pending_input.h"
 
 static_assert(event_code::keyDown == ALLEGRO_EVENT_KEY_DOWN);
@@ -78,33 +81,103 @@ bool startEditor()
     return true;
 }
 
+namespace {
+
+// Waits for the next event, but no later than `until` on the library's
+// clock. False when that time came first (or, on a system whose timed waits
+// round to milliseconds, nearly came: the caller looks at the clock).
+bool waitForEventUntil(double until, ALLEGRO_EVENT& event)
+{
+    constexpr double kLongestWait = 3600.0;  // as good as forever, and fits a timeout
+    const double left = until - al_get_time();
+    if (left > kLongestWait) {
+        al_wait_for_event(queue, &event);
+        return true;
+    }
+    if (left <= 0) return al_get_next_event(queue, &event);
+    return al_wait_for_event_timed(queue, &event, static_cast<float>(left));
+}
+
+// When the event was sent, by its stamp where it has a believable one (every
+// source here stamps its events; a stamp from the future or long past is
+// none).
+double whenSent(const ALLEGRO_EVENT& event)
+{
+    const double now = al_get_time();
+    const double sent = event.any.timestamp;
+    return sent <= now && sent > now - 1.0 ? sent : now;
+}
+
+// One event into the pending input. A tick counts only if it brings a beat
+// not taken yet: it is placed where the timer counted it (sent late by the
+// error it carries; the ticks a timer sends at once, catching up, are each
+// placed on their own beat). An event that may matter, or a quit from
+// outside, wakes a sleeping timer, as of when it was sent, not when the loop
+// got to it.
+void recordLoopEvent(const ALLEGRO_EVENT& event, BeatKeeper& beat)
+{
+    if (event.type == ALLEGRO_EVENT_TIMER) {
+        const double now = whenSent(event) - std::max(0.0, event.timer.error);
+        if (takeTimerTick(beat, now, event.timer.count)) pendingInput.redrawPending = true;
+        return;
+    }
+    const int type = static_cast<int>(event.type);
+    if (eventMayMatter(type) || event.type == kOutsideQuitEvent) wakeOnEvent(beat, whenSent(event));
+    const bool isKey = event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP;
+    recordEvent(pendingInput, type, isKey ? event.keyboard.keycode : 0);
+}
+
+// The timer started again on the beat, or a beat the loop takes itself, as
+// the clock says.
+void keepTheBeat(BeatKeeper& beat)
+{
+    const BeatDue due = takeDue(beat, al_get_time());
+    if (due.startTimer) al_start_timer(timer);
+    if (due.tick) recordEvent(pendingInput, event_code::timer, 0);
+}
+
+// One frame: the keys change the grid under the lock; the picture is drawn
+// only if it changed or the window lost it. True if the timer may sleep.
+bool runFrame(EditorState& state, LevelGrid& grid)
+{
+    const bool appliesKeys = keysPending(pendingInput);
+    bool draws = false;
+    {
+        const std::lock_guard<std::mutex> hold(gridChangeLock());
+        draws = runFrameRules(pendingInput, state, grid, shownPicture);
+    }
+    if (draws) drawFrame(grid, state);
+    return timerMaySleep(appliesKeys, draws, pendingInput);
+}
+
+}  // namespace
+
 void runEventLoop(EditorState& state, LevelGrid& grid)
 {
     pendingInput = PendingInput{};
     shownPicture = ShownPicture{};  // nothing shown: the first frame draws
+    // The timer was started a moment ago, as start-up's last step: its
+    // ticks set the grid the beat keeps to.
+    BeatKeeper beat = keepBeat(al_get_time(), kFramePeriod);
     prepareDrawing(grid, state);
+    // Without a way for a quit from outside to wake it, the loop keeps its
+    // timer running: the next tick brings the request.
+    const bool maySleep = startOutsideQuitEvents(queue);
     while (!pendingInput.quitRequested) {
         ALLEGRO_EVENT event;
-        al_wait_for_event(queue, &event);
-        const bool isKey =
-            event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP;
-        recordEvent(pendingInput, static_cast<int>(event.type), isKey ? event.keyboard.keycode : 0);
-        // A quit from outside ends the loop as Escape's release does; the
-        // frame ticks wake the loop to see it.
+        if (waitForEventUntil(nextOwnWakeUp(beat), event)) recordLoopEvent(event, beat);
+        keepTheBeat(beat);
+        // A quit from outside ends the loop as Escape's release does.
         if (outsideQuitRequested()) pendingInput.quitRequested = true;
         // Checked after every event, so a frame held back by a busy queue
         // runs as soon as the queue drains, the quitting event included.
-        if (takeDueFrame(pendingInput, al_is_event_queue_empty(queue))) {
-            // The keys change the grid under the lock; the picture is drawn
-            // only if it changed or the window lost it.
-            bool draws = false;
-            {
-                const std::lock_guard<std::mutex> hold(gridChangeLock());
-                draws = runFrameRules(pendingInput, state, grid, shownPicture);
-            }
-            if (draws) drawFrame(grid, state);
+        if (!takeDueFrame(pendingInput, al_is_event_queue_empty(queue))) continue;
+        if (runFrame(state, grid) && maySleep) {
+            al_stop_timer(timer);
+            timerStopped(beat);
         }
     }
+    if (maySleep) stopOutsideQuitEvents(queue);
 }
 
 // The editor's fixed release order: the window, the timer, the queue, then

@@ -48,3 +48,14 @@ bool runFrameRules(PendingInput& input, EditorState& state, LevelGrid& grid, Sho
     input.exposePending = false;
     return true;
 }
+
+bool keysPending(const PendingInput& input)
+{
+    return input.enterPending || input.leftPending || input.rightPending || input.upPending ||
+           input.downPending;
+}
+
+bool timerMaySleep(bool appliedKeys, bool drew, const PendingInput& after)
+{
+    return !appliedKeys && !drew && !keysPending(after) && !after.exposePending;
+}

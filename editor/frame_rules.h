@@ -1,7 +1,8 @@
 // What a frame does before it draws: applies the pending keys, then decides
 // whether the window's picture must be drawn again. A frame whose picture
 // would be the one already on screen draws nothing, so an editor left alone
-// costs little more than its timer. Free of the graphics library.
+// costs little more than its timer, and once such a frame has run, the timer
+// itself sleeps until an event comes. Free of the graphics library.
 #pragma once
 
 #include <cstdint>
@@ -27,3 +28,12 @@ bool frameMustDraw(const ShownPicture& shown, const EditorState& state, const Le
 // shows in this very frame, then decides. When it says draw, it takes the
 // picture as shown and clears the pending expose.
 bool runFrameRules(PendingInput& input, EditorState& state, LevelGrid& grid, ShownPicture& shown);
+
+// True when a key press (or a held Enter) waits for the next frame.
+bool keysPending(const PendingInput& input);
+
+// After a frame: the frame timer may sleep when the frame applied no key and
+// drew nothing, and nothing waits for the next one (no key, no expose). Any
+// event wakes it again, so a frame that would have run while it slept would
+// have found nothing to do.
+bool timerMaySleep(bool appliedKeys, bool drew, const PendingInput& after);

@@ -1,27 +1,55 @@
 // SIGTERM, SIGHUP, SIGINT and SIGQUIT ask the editor to quit. While the
-// editor runs, the handler only notes the request; the event loop, woken by
-// the next tick at the latest, ends as on Escape, and the save runs on the
-// main thread as usual. A second signal during the save finds the handler
-// again and changes nothing: no system call of the save is cut short
+// editor runs, the handler only notes the request and posts a semaphore (one
+// of the few calls a signal handler may make); a thread of the event loop's
+// waits on it and wakes the loop, which ends as on Escape, even while its
+// timer sleeps, and the save runs on the main thread as usual. A second signal during the save
+// finds the handler again and changes nothing: no system call of the save is cut short
 // (SA_RESTART). Once the editor only waits for a message box to be answered,
 // the handler ends it.
+#include <errno.h>
+#include <semaphore.h>
 #include <signal.h>
 
+#include <atomic>
 #include <initializer_list>
 
 #include "editor/outside_quit.h"
+#include "editor/outside_quit_wake.h"
 
 namespace {
 
+sem_t quitWake;
+std::atomic<bool> quitWakeMade{false};
+
 extern "C" void noteQuitRequest(int)
 {
+    const int savedErrno = errno;  // the interrupted code may be about to read it
     noteOutsideQuit();
+    postOutsideQuitWake();
+    errno = savedErrno;
 }
 
 }  // namespace
 
+bool outsideQuitCanWake()
+{
+    return quitWakeMade.load();
+}
+
+void postOutsideQuitWake()
+{
+    if (quitWakeMade.load()) sem_post(&quitWake);
+}
+
+void awaitOutsideQuitWake()
+{
+    while (sem_wait(&quitWake) != 0 && errno == EINTR) {
+    }
+}
+
 void listenForOutsideQuit()
 {
+    quitWakeMade.store(sem_init(&quitWake, 0, 0) == 0);
     struct sigaction action = {};
     action.sa_handler = noteQuitRequest;
     sigemptyset(&action.sa_mask);

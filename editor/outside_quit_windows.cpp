@@ -1,7 +1,8 @@
 // Ctrl+C, Ctrl+Break and closing the console ask the editor to quit. Windows
 // runs the handler on a thread of its own. While the editor runs, it notes
-// the request; the event loop, woken by the next tick at the latest, ends as
-// on Escape, and the save runs on the main thread as usual. Once the editor
+// the request and releases a semaphore; a thread of the event loop's waits
+// on it and wakes the loop, which ends as on Escape, even while its timer
+// sleeps, and the save runs on the main thread as usual. Once the editor
 // only waits for a message box to be answered, the handler ends it.
 //
 // Log-off and shut-down never reach this handler: Windows tells a console
@@ -10,9 +11,14 @@
 // instead (display_loss_windows.cpp).
 #include <windows.h>
 
+#include <climits>
+
 #include "editor/outside_quit.h"
+#include "editor/outside_quit_wake.h"
 
 namespace {
+
+HANDLE quitWake;
 
 BOOL WINAPI noteQuitRequest(DWORD event)
 {
@@ -20,9 +26,11 @@ BOOL WINAPI noteQuitRequest(DWORD event)
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
         noteOutsideQuit();
+        postOutsideQuitWake();
         return TRUE;  // handled: the editor goes on to quit and save
     case CTRL_CLOSE_EVENT:
         noteOutsideQuit();
+        postOutsideQuitWake();
         // Windows ends the process as soon as this returns, whatever it
         // returns. Waiting here lets the main thread save and end it first,
         // as a quit does; the system's own time limit (about five seconds)
@@ -35,7 +43,23 @@ BOOL WINAPI noteQuitRequest(DWORD event)
 
 }  // namespace
 
+bool outsideQuitCanWake()
+{
+    return quitWake != nullptr;
+}
+
+void postOutsideQuitWake()
+{
+    if (quitWake != nullptr) ReleaseSemaphore(quitWake, 1, nullptr);
+}
+
+void awaitOutsideQuitWake()
+{
+    WaitForSingleObject(quitWake, INFINITE);
+}
+
 void listenForOutsideQuit()
 {
+    quitWake = CreateSemaphoreW(nullptr, 0, LONG_MAX, nullptr);
     SetConsoleCtrlHandler(noteQuitRequest, TRUE);
 }

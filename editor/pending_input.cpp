@@ -37,6 +37,12 @@ void recordEvent(PendingInput& input, int eventType, int keyCode)
     }
 }
 
+bool eventMayMatter(int eventType)
+{
+    return eventType == event_code::keyDown || eventType == event_code::keyUp ||
+           eventType == event_code::displayExpose || eventType == event_code::displayClose;
+}
+
 bool takeDueFrame(PendingInput& input, bool queueEmpty)
 {
     if (!input.redrawPending || !queueEmpty) return false;

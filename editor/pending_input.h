@@ -37,6 +37,11 @@ constexpr int down = 85;
 // Sets or clears the flags one event stands for; other events change nothing.
 void recordEvent(PendingInput& input, int eventType, int keyCode);
 
+// True for the kinds of event recordEvent may act on, ticks aside: only they
+// can give a frame something to do, so only they wake a sleeping timer (a
+// held key's repeats, for one, do not).
+bool eventMayMatter(int eventType);
+
 // A frame runs only when a tick is pending and the queue has drained, so
 // ticks that arrive while events pile up merge into one frame. Clears
 // redrawPending when it says yes.

@@ -113,3 +113,76 @@ TEST(FrameRules, TheFirstFrameDrawsAndABurstOfExposesIsOneRedraw)
     EXPECT_FALSE(input.exposePending);
     EXPECT_FALSE(runFrameRules(input, state, grid, shown));
 }
+
+// When the frame timer may sleep after a frame: only after one that applied
+// no key and drew nothing, with nothing left waiting for the next.
+TEST(FrameRules, WhenTheTimerSleeps)
+{
+    struct Case {
+        const char* name;
+        bool appliedKeys;
+        bool drew;
+        bool keyLeftPending;
+        bool exposeLeftPending;
+        bool sleeps;
+    };
+    for (const Case& c : {
+             Case{"nothing applied, nothing drawn, nothing waiting", false, false, false, false,
+                  true},
+             Case{"drew", false, true, false, false, false},
+             Case{"applied keys that changed nothing", true, false, false, false, false},
+             Case{"applied keys and drew", true, true, false, false, false},
+             Case{"a key waits for the next frame", false, false, true, false, false},
+             Case{"an expose waits for the next frame", false, false, false, true, false},
+         }) {
+        PendingInput after{};
+        after.rightPending = c.keyLeftPending;
+        after.exposePending = c.exposeLeftPending;
+        EXPECT_EQ(timerMaySleep(c.appliedKeys, c.drew, after), c.sleeps) << c.name;
+    }
+}
+
+// The same decision through whole frames, from what was pending before.
+TEST(FrameRules, WhichFramesLetTheTimerSleep)
+{
+    struct Case {
+        const char* name;
+        EditorState state;
+        int event;  // recorded before the frame; 0 for none
+        int key;
+        bool sleeps;
+    };
+    for (const Case& c : {
+             Case{"a tick alone", {3, 4, false}, 0, 0, true},
+             Case{"Right in move mode, drawn",
+                  {3, 4, false},
+                  event_code::keyDown,
+                  key_code::right,
+                  false},
+             Case{"Up in edit mode, which changes nothing",
+                  {3, 4, true},
+                  event_code::keyDown,
+                  key_code::up,
+                  false},
+             Case{"Enter held, the mode switched",
+                  {3, 4, false},
+                  event_code::keyDown,
+                  key_code::enter,
+                  false},
+             Case{"an expose, drawn again", {3, 4, false}, event_code::displayExpose, 0, false},
+             Case{"Right released only", {3, 4, false}, event_code::keyUp, key_code::right, true},
+             Case{
+                 "Escape pressed only", {3, 4, false}, event_code::keyDown, key_code::escape, true},
+         }) {
+        LevelGrid grid = blankGrid();
+        EditorState state = c.state;
+        ShownPicture shown = shownAfterDrawing(state, grid);
+        PendingInput input{};
+        if (c.event != 0) recordEvent(input, c.event, c.key);
+        const bool applied = keysPending(input);
+        const bool drew = runFrameRules(input, state, grid, shown);
+        EXPECT_EQ(timerMaySleep(applied, drew, input), c.sleeps) << c.name;
+        EXPECT_TRUE(timerMaySleep(false, runFrameRules(input, state, grid, shown), input))
+            << c.name << ": the frame after sleeps";
+    }
+}

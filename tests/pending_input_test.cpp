@@ -113,3 +113,15 @@ TEST(PendingInput, AFrameRunsOnlyWithATickAndAnEmptyQueue)
     EXPECT_FALSE(input.redrawPending);
     EXPECT_FALSE(takeDueFrame(input, true));
 }
+
+TEST(PendingInput, OnlyEventsThatMayMatterWakeASleepingTimer)
+{
+    for (const int type : {event_code::keyDown, event_code::keyUp, event_code::displayExpose,
+                           event_code::displayClose}) {
+        EXPECT_TRUE(eventMayMatter(type)) << type;
+    }
+    constexpr int kSwitchOut = 46;  // the window lost the keyboard
+    for (const int type : {kCharEvent, kSwitchOut, event_code::timer}) {
+        EXPECT_FALSE(eventMayMatter(type)) << type;
+    }
+}

@@ -32,6 +32,7 @@ add_executable(unit_tests
   keyboard_editing_test.cpp
   pending_input_test.cpp
   frame_rules_test.cpp
+  frame_beat_test.cpp
   temp_folder.cpp
   temp_folder_windows.cpp)
 target_link_libraries(unit_tests PRIVATE gorvane_rules gtest_main)

@@ -4,6 +4,7 @@
 // shows the window, and where the session's end takes Xwayland, and with it
 // the editor's display. What the compositor shows is read back from it.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -224,6 +225,65 @@ TEST_F(OnWayland, ClosedBySwayItSavesAndEnds)
     EXPECT_EQ(readFile(work.file("level.lvl")), withFirstCellRaised(levelWith(4, 6, '6')));
 }
 
+// With a Wayland display named, the message box library (GTK) shows its
+// box as a Wayland window of its own, not through Xwayland, even beside the
+// editor's X window; and a desktop without Xwayland still gets the box that
+// says the editor can't start. test.sh runs the other tests with
+// GDK_BACKEND=x11, so that their helpers find the boxes on X; these let GTK
+// choose as it does on a desktop. Sway closes the box, as its button would.
+TEST_F(OnWayland, MessageBoxesShowAsWaylandWindows)
+{
+    ASSERT_NE(std::getenv("WAYLAND_DISPLAY"), nullptr) << "no Wayland display named";
+    const char* backend = std::getenv("GDK_BACKEND");
+    const std::string savedBackend = backend ? backend : "";
+    unsetenv("GDK_BACKEND");
+    const struct {
+        const char* what;
+        std::function<void()> begin;
+        int status;
+    } cases[] = {
+        {"no X display: a desktop without Xwayland",
+         [this] {
+             run =
+                 startEditorProcess(EDITOR_PATH, work.path, {"levels/kept.lvl"}, DisplayUse::none);
+         },
+         255},
+        {"a level that can't be read",
+         [this] {
+             mkdir(work.file("levels/folder.lvl").c_str(), 0755);
+             start({"levels/folder.lvl"});
+         },
+         255},
+        {"a save that fails, with the editor's window open",
+         [this] {
+             start({"gone/level.lvl"});
+             waitForFirstFrame();
+             tapKey("Escape");
+         },
+         1},
+    };
+    writeFile(work.file("levels/kept.lvl"), levelWith(6, 6, '6'));
+    for (const auto& c : cases) {
+        c.begin();
+        if (HasFatalFailure()) break;
+        EXPECT_TRUE(waitUntil([&] { return hasWaylandWindow(run.pid); }, kPatience))
+            << c.what << ": no message box on Wayland";
+        // Closed again until it is gone, as a user would if it didn't go.
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                closeWaylandWindows(run.pid);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return !isRunning(run);
+            },
+            kPatience))
+            << c.what << ": the box never went, or the editor never ended";
+        EXPECT_EQ(waitForExit(run, kPatience), c.status) << c.what;
+    }
+    EXPECT_EQ(readFile(work.file("levels/kept.lvl")), levelWith(6, 6, '6'));
+    setenv("GDK_BACKEND", savedBackend.c_str(), 1);
+    if (savedBackend.empty()) unsetenv("GDK_BACKEND");
+}
+
 // The session ends under the editor with an edit not yet saved: sway logs
 // out, or dies, and Xwayland ends with it. The edit is saved and the editor
 // ends with status 0, as for any lost display. Each case ends its session,
@@ -248,7 +308,8 @@ protected:
 
 TEST_F(WaylandSessionEnd, SwayExitingSavesTheEditAndEndsTheEditor)
 {
-    editThenEndTheSession([] { ASSERT_TRUE(swayCommand("exit")); }, "sway exited");
+    // Sway ends before it answers, so swaymsg can't report success.
+    editThenEndTheSession([] { swayCommand("exit"); }, "sway exited");
 }
 
 TEST_F(WaylandSessionEnd, SwayKilledSavesTheEditAndEndsTheEditor)

@@ -87,6 +87,25 @@ bool swayCommandFor(XWindow window, const std::string& command)
     return swayCommand("[id=" + std::to_string(window) + "] " + command);
 }
 
+namespace {
+
+std::string waylandWindowsOf(pid_t pid)
+{
+    return "[pid=" + std::to_string(pid) + " shell=\"xdg_shell\"] ";
+}
+
+}  // namespace
+
+bool hasWaylandWindow(pid_t pid)
+{
+    return swayCommand(waylandWindowsOf(pid) + "nop");  // fails where nothing matches
+}
+
+void closeWaylandWindows(pid_t pid)
+{
+    swayCommand(waylandWindowsOf(pid) + "kill");
+}
+
 bool displayIsXwayland()
 {
     return outputOf("xrandr --query 2>/dev/null").find("XWAYLAND") != std::string::npos;

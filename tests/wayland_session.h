@@ -4,6 +4,8 @@
 // window is an X window on Xwayland; its X id names it to sway too.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "window_image.h"
@@ -21,6 +23,13 @@ bool swayCommandFor(XWindow window, const std::string& command);
 
 // True when the X display is Xwayland's (its outputs are named XWAYLAND...).
 bool displayIsXwayland();
+
+// True while the process shows a window of its own on Wayland (not through
+// Xwayland), as the message box library does when it may choose.
+bool hasWaylandWindow(pid_t pid);
+
+// Closes the process's Wayland windows, as their close button would.
+void closeWaylandWindows(pid_t pid);
 
 // A rectangle of the picture the compositor shows (read back with grim),
 // in the same coordinates as X's root window; empty if it couldn't be read.

@@ -11,9 +11,9 @@
 # The session lives in a network and mount namespace of its own, with a
 # fresh /tmp/.X11-unix, so its X display can't meet any other X server's on
 # this machine (X listens on abstract sockets too, which belong to the
-# network namespace). Sway refuses to run as root: as root it runs as the
-# user nobody, and root is let onto its X display, so that the command may
-# run as root; as another user, sway runs as that user.
+# network namespace). Making them needs root. Sway refuses to run as root:
+# it runs as the user nobody, with a runtime folder of its own, and lets
+# root onto its X display, so that the command runs as root.
 set -uo pipefail
 
 if [ $# -lt 2 ]; then
@@ -21,20 +21,19 @@ if [ $# -lt 2 ]; then
     exit 2
 fi
 
+if [ "$(id -u)" -ne 0 ]; then
+    echo "error: $0 needs root, for the session's namespaces" >&2
+    exit 125
+fi
+# A pid namespace too: whatever the session leaves running ends with it.
 if [ -z "${GORVANE_SWAY_NAMESPACE:-}" ]; then
-    if [ "$(id -u)" -eq 0 ]; then
-        GORVANE_SWAY_NAMESPACE=1 exec unshare --net --mount --pid --fork --mount-proc "$0" "$@"
-    fi
-    GORVANE_SWAY_NAMESPACE=1 exec unshare --user --map-current-user --net --mount --pid --fork --mount-proc "$0" "$@"
+    GORVANE_SWAY_NAMESPACE=1 exec unshare --net --mount --pid --fork --mount-proc "$0" "$@"
 fi
 unset GORVANE_SWAY_NAMESPACE
 
 folder=$(mkdir -p "$1" && cd "$1" && pwd) || exit 125
 shift
-session_user=()
-if [ "$(id -u)" -eq 0 ]; then
-    session_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
+session_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 as_session_user() { "${session_user[@]}" "$@"; }
 
 fail() {
@@ -51,7 +50,7 @@ mount -t tmpfs -o mode=1777,size=1m gorvane-x11 /tmp/.X11-unix ||
 runtime=$folder/runtime
 rm -rf "$runtime"
 mkdir -m 700 "$runtime" || fail "no runtime folder in $folder"
-[ ${#session_user[@]} -gt 0 ] && chown 65534:65534 "$runtime"
+chown 65534:65534 "$runtime"
 cat >"$folder/sway.conf" <<'EOF'
 # Xwayland from the start, so that the X display is there before any client.
 xwayland force
@@ -86,25 +85,27 @@ trap stop_session EXIT
 
 export XDG_RUNTIME_DIR=$runtime GORVANE_SWAY_PID=$sway_pid
 unset SWAYSOCK WAYLAND_DISPLAY DISPLAY
+started=
 for _ in $(seq 300); do
     kill -0 "$sway_pid" 2>/dev/null || fail "sway ended at start"
     SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n1)
     x_socket=$(ls /tmp/.X11-unix 2>/dev/null | head -n1)
-    [ -n "$SWAYSOCK" ] && [ -n "$x_socket" ] && swaymsg -s "$SWAYSOCK" -t get_version \
-        >/dev/null 2>&1 && break
+    if [ -n "$SWAYSOCK" ] && [ -n "$x_socket" ] &&
+        swaymsg -s "$SWAYSOCK" -t get_version >/dev/null 2>&1; then
+        started=1
+        break
+    fi
     sleep 0.1
 done
-[ -n "${x_socket:-}" ] && [ -n "${SWAYSOCK:-}" ] || fail "sway or Xwayland did not start"
+[ -n "$started" ] || fail "sway or Xwayland did not start"
 display_number=${x_socket#X}
 export SWAYSOCK DISPLAY=":$display_number"
 WAYLAND_DISPLAY=$(cd "$runtime" && ls wayland-* | grep -v '\.lock$' | head -n1)
 export WAYLAND_DISPLAY
 
 # Xwayland takes clients of the session's user only; root is let in too.
-if [ ${#session_user[@]} -gt 0 ]; then
-    as_session_user timeout 30 xhost +si:localuser:root >/dev/null ||
-        fail "root was not let onto Xwayland's display"
-fi
+as_session_user timeout 30 xhost +si:localuser:root >/dev/null ||
+    fail "root was not let onto Xwayland's display"
 # Sway's X window manager names its check window once it manages windows.
 for _ in $(seq 300); do
     timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break

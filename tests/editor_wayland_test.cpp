@@ -122,6 +122,18 @@ void movedPartlyOffTheOutputAndBack(XWindow editor)
         << "the window never came back";
 }
 
+// A window made fullscreen (as sway's key for it does) is given the whole
+// output, whatever size it asked for, and its own size back afterwards.
+void fullscreenAndBack(XWindow editor)
+{
+    ASSERT_TRUE(swayCommandFor(editor, "fullscreen enable"));
+    ASSERT_TRUE(waitUntil([&] { return captureWindow(editor).width == screenWidth(); }, kPatience))
+        << "the window was never made fullscreen";
+    ASSERT_TRUE(swayCommandFor(editor, "fullscreen disable"));
+    ASSERT_TRUE(waitUntil([&] { return captureWindow(editor).width == 768; }, kPatience))
+        << "the window never got its size back";
+}
+
 struct Disturbance {
     const char* name;
     void (*disturb)(XWindow editor);
@@ -139,6 +151,7 @@ const Disturbance kDisturbances[] = {
     {"AnotherWorkspaceShownAndThisOneAgain", anotherWorkspaceAndBack},
     {"HiddenInTheScratchpadAndShownAgain", scratchpadAndBack},
     {"MovedPartlyOffTheOutputAndBack", movedPartlyOffTheOutputAndBack},
+    {"MadeFullscreenAndBack", fullscreenAndBack},
 };
 
 // Waits until `quietSeconds` go by without the window being drawn into.

@@ -155,10 +155,49 @@ under_window_manager() (
     fi
 )
 
+# The editor on a Wayland desktop runs through Xwayland: the end-to-end tests
+# labelled wayland in a headless sway session of their own (tools/sway.sh:
+# its own network and mount namespace, so its X display meets no other),
+# then each test that ends the session in a fresh session. The tests run as
+# root and sway as nobody, who lets root onto its display. With a Wayland
+# display named, GTK would show the message boxes as Wayland windows, which
+# the X helpers can't answer: GDK_BACKEND=x11 keeps them on X (one test lets
+# GTK choose). A check that sway and Xwayland are really there is one of the
+# tests, and none of them may be skipped.
+under_sway() (
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "not root: the tests under Wayland are left out (their namespaces need root)"
+        exit 0
+    fi
+    tools/install_packages.sh sway xwayland grim x11-xserver-utils || exit 1
+    local folder="$scratch/sway" name number=0
+    mkdir -p "$folder"
+    export GORVANE_TEST_DESKTOP=sway GDK_BACKEND=x11
+    in_session() {  # FOLDER ctest's arguments...
+        local log="$1.log"
+        if tools/sway.sh "$@" >"$log" 2>&1 && ! grep -qE '\*\*\*Skipped|\(Skipped\)' "$log"; then
+            grep -E 'tests passed' "$log" | sed "s/^/under sway (Wayland): /"
+        else
+            cat "$log"
+            return 1
+        fi
+    }
+    in_session "$folder/session" ctest --test-dir build -L '^wayland$' --timeout 300 \
+        --output-on-failure || exit 1
+    for name in $(ctest --test-dir build -N -L '^wayland_session_end$' |
+        sed -n 's/^ *Test *#[0-9]*: //p'); do
+        number=$((number + 1))
+        in_session "$folder/end-$number" ctest --test-dir build -R "^$name\$" --timeout 300 \
+            --output-on-failure || exit 1
+    done
+    [ "$number" -gt 0 ] || { echo "no test ends the Wayland session" >&2; exit 1; }
+)
+
 # The whole suite on the normal build, last, so that its summary ends the run.
 if cmake -S . -B build -DGORVANE_WERROR=ON >/dev/null && cmake --build build -j"$jobs" >/dev/null; then
     under_window_manager "alone" || note_failure "redraw tests under a window manager"
     under_window_manager "with a compositor" || note_failure "redraw tests with a compositor"
+    under_sway || note_failure "tests under Wayland (sway with Xwayland)"
     [ ${#failed[@]} -gt 0 ] && echo "*** earlier stages failed: ${failed[*]}" >&2
     ctest --test-dir build -j"$jobs" -LE wine --timeout 300 --output-on-failure ||
         note_failure "tests"

@@ -140,7 +140,7 @@ protected:
         ASSERT_TRUE(waitUntil(
             [&] {
                 for (XWindow shown : windowsOfProcess(run.pid)) {
-                    if (!isMessageBox(shown)) window = shown;
+                    if (isEditorWindow(windowFacts(shown))) window = shown;
                 }
                 return window != 0 && cursorEdge(captureWindow(window), 0, 2) == kWhite;
             },

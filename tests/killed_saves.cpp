@@ -54,8 +54,9 @@ void killSavesAtRandom(const std::vector<std::string>& command, const std::strin
         ASSERT_LE(leftOver, 1) << "round " << round;
         killedMidSave += leftOver;
     }
-    // How the kills fell, for the record: which level was on disk, and how
-    // often a save was cut off half-way.
     std::printf("level A %d times, level B %d times, killed mid-save %d times\n", sawA, sawB,
                 killedMidSave);
+    EXPECT_GT(sawA, 0) << "no kill found the first level";
+    EXPECT_GT(sawB, 0) << "no kill came after the saver's first save";
+    EXPECT_GT(killedMidSave, 0) << "no kill landed inside a save";
 }

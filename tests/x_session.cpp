@@ -100,9 +100,10 @@ struct XErrorCheck {
     }
 };
 
-// A connection refused while the server is busy (its backlog of new
-// connections full, or the server still setting up) is worth another try:
-// the server is there, as the test that started it knows.
+// An X server resets when its last client leaves, and drops a connection
+// that comes in while it does: the servers the tests start are told not to
+// (-noreset), but one started elsewhere may. The server is there, as the
+// test knows, so a refused connection is tried again.
 Display* openDisplayPatiently()
 {
     constexpr int kAttempts = 50;

@@ -103,3 +103,21 @@ TEST(FileNames, RecoveryCopiesCarryTheDateAndTimeBeforeTheExtension)
     const std::string ending = ".2026-12-18-090507-12.lvl";
     EXPECT_EQ(copy.substr(copy.size() - ending.size()), ending);
 }
+
+TEST(FileNames, APathSplitsIntoItsFolderAndName)
+{
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* name;
+    } cases[] = {
+        {"levels/castle.lvl", "levels", "castle.lvl"},
+        {"castle.lvl", ".", "castle.lvl"},
+        {"/castle.lvl", "/", "castle.lvl"},  // a level in the root folder
+        {"/home/user/castle.lvl", "/home/user", "castle.lvl"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(folderOf(c.path), c.folder) << c.path;
+        EXPECT_EQ(fileNameOf(c.path), c.name) << c.path;
+    }
+}

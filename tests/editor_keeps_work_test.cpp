@@ -19,17 +19,44 @@ TEST_F(Editor, AFileInAnotherFormIsKeptAsNameTilde)
               std::string::npos);
 }
 
-TEST_F(Editor, AChangeMadeOnDiskDuringTheRunIsKept)
+// A level in the editor's own form that nothing else touched is replaced
+// without a copy and without a word.
+TEST_F(Editor, ALevelInTheEditorsOwnFormGetsNoCopy)
 {
-    writeFile(work.file("levels/shared.lvl"), levelWith(3, 3, '3'));
-    start({"levels/shared.lvl"});
+    writeFile(work.file("levels/own.lvl"), levelWith(11, 4, '5'));
+    start({"levels/own.lvl"}, false, work.file("errors.log"));
     waitForFirstFrame();
-    editFirstCell();
-    writeFile(work.file("levels/shared.lvl"), levelWith(12, 12, '5'));  // another program's save
     tapKey("Escape");
     EXPECT_EQ(waitForExit(run, kPatience), 0);
-    EXPECT_EQ(readFile(work.file("levels/shared.lvl~")), levelWith(12, 12, '5'));
-    EXPECT_EQ(readFile(work.file("levels/shared.lvl")), withFirstCellRaised(levelWith(3, 3, '3')));
+    EXPECT_EQ(readFile(work.file("levels/own.lvl")), levelWith(11, 4, '5'));
+    EXPECT_FALSE(fileExists(work.file("levels/own.lvl~")));
+    EXPECT_EQ(readFile(work.file("errors.log")), "");
+}
+
+// Whatever another program did to the level while the editor ran, the save
+// keeps it as NAME~: its own save, or a file it cut short.
+TEST_F(Editor, AChangeMadeOnDiskDuringTheRunIsKept)
+{
+    const std::string level = levelWith(3, 3, '3');
+    const struct {
+        const char* what;
+        std::string onDisk;
+    } cases[] = {
+        {"another program's save", levelWith(12, 12, '5')},
+        {"the file cut short", level.substr(0, 3 * kLineLength)},
+    };
+    for (const auto& c : cases) {
+        const std::string path = work.file(std::string("levels/") + c.what + ".lvl");
+        writeFile(path, level);
+        start({std::string("levels/") + c.what + ".lvl"});
+        waitForFirstFrame();
+        editFirstCell();
+        writeFile(path, c.onDisk);
+        tapKey("Escape");
+        EXPECT_EQ(waitForExit(run, kPatience), 0) << c.what;
+        EXPECT_EQ(readFile(path + "~"), c.onDisk) << c.what;
+        EXPECT_EQ(readFile(path), withFirstCellRaised(level)) << c.what;
+    }
 }
 
 TEST_F(Editor, AStartWithoutAPathKeepsTheLevelItBlanks)

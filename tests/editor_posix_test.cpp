@@ -58,3 +58,22 @@ TEST_F(Editor, ASymbolicLinkSurvivesASave)
     const std::string expected = withFirstCellRaised(levelWith(3, 5, '5'));
     EXPECT_EQ(readFile(work.file("store/real.lvl")), expected);
 }
+
+// A level that became a link to a full device while the editor ran: the
+// bytes go nowhere, so the save failed and says so, and the work is kept.
+TEST_F(Editor, ASaveWhoseBytesWentNowhereIsReportedAsFailed)
+{
+    writeFile(work.file("levels/full.lvl"), levelWith(8, 3, '4'));
+    start({"levels/full.lvl"}, false, work.file("errors.log"));
+    waitForFirstFrame();
+    std::filesystem::remove(work.file("levels/full.lvl"));
+    ASSERT_EQ(symlink("/dev/full", work.file("levels/full.lvl").c_str()), 0);
+    editFirstCell();
+    tapKey("Escape");
+    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+    EXPECT_EQ(waitForExit(run, kPatience), 1);
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readFile(copies[0]), withFirstCellRaised(levelWith(8, 3, '4')));
+    EXPECT_EQ(readFile(work.file("errors.log")).rfind("Failed to save level file", 0), 0u);
+}

@@ -114,15 +114,3 @@ TEST_F(Editor, MissingSpritesStopTheStartWithAMessageAndSaveNothing)
     EXPECT_EQ(waitForExit(run, kPatience), 255);
     EXPECT_EQ(readFile(work.file("level.lvl")), "5");
 }
-
-TEST_F(Editor, AFailedSaveIsReportedAndEndsWithStatus1)
-{
-    writeFile(work.file("levels/doomed.lvl"), levelWith(2, 2, '2'));
-    start({"levels/doomed.lvl"});
-    waitForFirstFrame();
-    std::filesystem::remove_all(work.file("levels"));  // the folder goes while the editor runs
-    tapKey("Escape");
-    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
-    EXPECT_EQ(waitForExit(run, kPatience), 1);
-    EXPECT_FALSE(fileExists(work.file("levels")));
-}

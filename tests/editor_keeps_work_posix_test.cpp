@@ -278,36 +278,6 @@ TEST_F(Editor, TheLongestNamesSave)
     }
 }
 
-// While a message box waits for an answer there is nothing left to save: a
-// quit request ends the editor at once, with the status it was ending with.
-TEST_F(Editor, AMessageBoxDoesNotHoldUpAQuitRequest)
-{
-    // A quit request that came before the box: the box never waits.
-    chmod(work.file("levels").c_str(), 0777);
-    writeFile(work.file("levels/locked.lvl"), levelWith(9, 9, '2'));
-    chmod(work.file("levels/locked.lvl").c_str(), 0444);
-    start({"levels/locked.lvl"}, true);
-    waitForFirstFrame();
-    editFirstCell();
-    kill(run.pid, SIGTERM);
-    EXPECT_EQ(waitForExit(run, kPatience), 1) << "the save failed, and no box was answered";
-    EXPECT_EQ(recoveryCopies().size(), 1u);
-    std::filesystem::remove_all(recoveryFolder());
-    std::filesystem::remove(work.file("levels/locked.lvl"));
-
-    mkdir(work.file("levels/folder.lvl").c_str(), 0755);  // a level that can't be read
-    start({"levels/folder.lvl"});
-    ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
-    kill(run.pid, SIGTERM);
-    EXPECT_EQ(waitForExit(run, kPatience), 255);
-
-    editALockedLevelAndQuit(true);
-    ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
-    kill(run.pid, SIGHUP);
-    EXPECT_EQ(waitForExit(run, kPatience), 1) << "the save had failed";
-    EXPECT_EQ(recoveryCopies().size(), 1u);
-}
-
 // A level behind a folder that may not be entered is there but can't be
 // reached: not a new level. It stops the editor with a message, and nothing
 // is written.

@@ -122,6 +122,16 @@ protected:
         tapKey("Escape");
     }
 
+    // The path of a recovery copy as the editor names it in its message:
+    // under Wine a Windows path, C:\users\NAME\AppData\Local\...
+    std::string copyAsTheEditorNamesIt(const std::string& copy) const
+    {
+        if (!kUnderWine) return copy;
+        const passwd* user = getpwuid(getuid());
+        return std::string("C:\\users\\") + (user ? user->pw_name : "") +
+               "\\AppData\\Local\\gorvane-editor\\" + copy.substr(copy.rfind('/') + 1);
+    }
+
     // The recovery copies the editor left in its recovery folder.
     std::vector<std::string> recoveryCopies()
     {

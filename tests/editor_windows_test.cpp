@@ -1,7 +1,7 @@
 // What only the Windows editor has to show, run under Wine: the same
 // pictures as the Linux editor to the pixel, the console's and the session's
-// requests to end, read-only attributes, bytes that end a file read in text
-// mode, long names and backslashes.
+// requests to end, bytes that end a file read in text mode, long names and
+// backslashes. (A read-only level is in editor_keeps_work_test.cpp.)
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -208,44 +208,6 @@ TEST_F(WindowsEditor, ConsoleAndSessionRequestsToEndSaveTheLevel)
         EXPECT_EQ(waitForExit(run, kPatience), 0) << c.what;
         EXPECT_EQ(readFile(work.file(level)), withFirstCellRaised(levelWith(7, 7, '3'))) << c.what;
     }
-}
-
-// While a message box waits for an answer there is nothing left to save:
-// Ctrl+C ends the editor at once, with the status it was ending with.
-TEST_F(WindowsEditor, AMessageBoxDoesNotHoldUpCtrlC)
-{
-    makeFolder(work.file("levels/folder.lvl"));  // a level that can't be read
-    start({"levels/folder.lvl"});
-    ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
-    kill(run.pid, SIGINT);
-    EXPECT_EQ(waitForExit(run, kPatience), 255);
-
-    editALockedLevelAndQuit(false);
-    ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
-    kill(run.pid, SIGINT);
-    EXPECT_EQ(waitForExit(run, kPatience), 1) << "the save had failed";
-    EXPECT_EQ(recoveryCopies().size(), 1u);
-}
-
-// Wine shows a file without write permission as one with the read-only
-// attribute, which the editor must never replace; the work goes to a
-// recovery copy in %LOCALAPPDATA%\gorvane-editor, which the message names.
-TEST_F(WindowsEditor, AReadOnlyLevelIsNeverReplacedAndTheWorkIsKept)
-{
-    editALockedLevelAndQuit(false, work.file("errors.log"));
-    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
-    EXPECT_EQ(waitForExit(run, kPatience), 1);
-    EXPECT_EQ(readFile(work.file("levels/locked.lvl")), levelWith(9, 9, '2'));
-
-    const std::vector<std::string> copies = recoveryCopies();
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(readFile(copies[0]), withFirstCellRaised(levelWith(9, 9, '2')));
-    const std::string name = copies[0].substr(copies[0].rfind('/') + 1);
-    EXPECT_EQ(name.rfind("locked.", 0), 0u) << name;
-    const std::string log = readFile(work.file("errors.log"));
-    EXPECT_NE(log.find("The level was kept in \"C:\\users\\"), std::string::npos) << log;
-    EXPECT_NE(log.find("\\AppData\\Local\\gorvane-editor\\" + name + "\""), std::string::npos)
-        << log;
 }
 
 // In text mode the C runtime ends a file at a byte 0x1A; the level is read

@@ -39,11 +39,7 @@ TEST_F(Editor, HoldingEscapeDoesNotQuit)
 TEST_F(Editor, ClosingTheWindowQuitsAndSaves)
 {
     // A level in a loose form is rewritten in the editor's form.
-    std::string loose = blankLevel();
-    for (std::size_t at = loose.find('\n'); at != std::string::npos;
-         at = loose.find('\n', at + 2)) {
-        loose.replace(at, 1, "\r\n");
-    }
+    std::string loose = withCrLf(blankLevel());
     loose[0] = '4';
     writeFile(work.file("levels/loose.lvl"), loose);
     start({"levels/loose.lvl"});

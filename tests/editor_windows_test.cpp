@@ -18,14 +18,10 @@ namespace {
 // Every type the editor draws, 7 and above included, in rows 2 to 13.
 std::string levelOfEveryType()
 {
-    std::string text = blankLevel();
     const char values[] = "0123456789A~\xC8\xCF";
-    for (std::size_t row = 2; row < 14; ++row) {
-        for (std::size_t column = 0; column < 16; ++column) {
-            text[row * kLineLength + column * 2] = values[(row * 3 + column) % 14];
-        }
-    }
-    return text;
+    return levelTextOf(
+        [&](int column, int row) { return row < 2 ? '0' : values[(row * 3 + column) % 14]; },
+        kLineEnd);
 }
 
 std::string sampleLevel()
@@ -80,22 +76,6 @@ bool writeBlendedSprites(const std::string& sprites)
     return true;
 }
 
-int differingPixels(const WindowImage& a, const WindowImage& b, std::string& first)
-{
-    int count = 0;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            if (a.at(x, y) == b.at(x, y)) continue;
-            if (count++ == 0) {
-                std::ostringstream where;
-                where << "(" << x << ", " << y << "): " << a.at(x, y) << " and " << b.at(x, y);
-                first = where.str();
-            }
-        }
-    }
-    return count;
-}
-
 // Runs the Windows helper that sends the editor a request to end, as
 // Windows does: "session" (log-off) or "break" (Ctrl+Break).
 int sendWindowsEvent(const std::string& event)
@@ -135,16 +115,8 @@ public:
                       "the cursor on its new cell");
     }
 
-    // Enter held until the cursor on (column, row) shows the new mode.
-    void switchModeAt(int column, int row, const Rgb& colour)
-    {
-        pressKey("Return");
-        waitForScreen([&](const WindowImage& i) { return cursorEdge(i, column, row) == colour; },
-                      "the cursor's new colour");
-        releaseKey("Return");
-    }
-
     using Editor::editFirstCell;
+    using Editor::switchModeAt;
 };
 
 // Direct3D, Allegro's driver on Windows, and OpenGL, its driver on Linux,
@@ -174,7 +146,7 @@ TEST_F(WindowsEditor, ShowsEveryPixelAsTheLinuxEditorDoes)
         ASSERT_EQ(onWindows.width, onLinux.width);
         ASSERT_EQ(onWindows.height, onLinux.height);
         std::string first;
-        EXPECT_EQ(differingPixels(onWindows, onLinux, first), 0)
+        EXPECT_EQ(differingPixels(onWindows, onLinux, &first), 0)
             << scene.name << ", first at " << first;
     }
 }

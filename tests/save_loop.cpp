@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "level/level_file.h"
+#include "test_levels.h"
 
 int main(int argc, char** argv)
 {
@@ -14,13 +15,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const unsigned long saves = argc == 3 ? std::strtoul(argv[2], nullptr, 10) : 0;
-    static LevelGrid levels[2];
-    for (int which = 0; which < 2; ++which) {
-        initialiseGeometry(levels[which]);
-        for (auto& column : levels[which].tiles) {
-            for (Tile& tile : column) tile.type = which == 0 ? 1 : 6;
-        }
-    }
+    static const LevelGrid levels[2] = {gridOfType(1), gridOfType(6)};
     for (unsigned long round = 0; saves == 0 || round < saves; ++round) {
         if (!writeLevel(argv[1], levels[round % 2])) {
             std::fprintf(stderr, "save_loop: a save failed\n");

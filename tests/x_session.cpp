@@ -165,6 +165,11 @@ WindowImage captureWindow(Window window)
     return captureArea(window, 0, 0, attributes.width, attributes.height);
 }
 
+WindowImage captureWindowArea(Window window, int x, int y, int width, int height)
+{
+    return captureArea(window, x, y, width, height);
+}
+
 WindowImage captureScreen(int x, int y, int width, int height)
 {
     return captureArea(DefaultRootWindow(testDisplay()), x, y, width, height);

@@ -24,6 +24,9 @@ _XDisplay* testDisplay();
 // The window's contents as the X server shows them.
 WindowImage captureWindow(XWindow window);
 
+// A rectangle of the window's contents.
+WindowImage captureWindowArea(XWindow window, int x, int y, int width, int height);
+
 // A rectangle of the screen as it is shown, whatever window is on top.
 WindowImage captureScreen(int x, int y, int width, int height);
 

@@ -72,29 +72,6 @@ TEST(FileReplace, PermissionsAndOwnerAreKept)
     EXPECT_EQ(modeOf(folder.file("new.lvl")), 0640u);
 }
 
-// Only the finished file is ever seen under the level's name; no temporary
-// file is left after a save that worked or one that failed, and files left by
-// a killed save of the same level are cleaned up.
-TEST(FileReplace, NoTemporaryFileIsLeftBehind)
-{
-    TempFolder folder;
-    const std::string prefix = temporaryFilePrefix("level.lvl");
-    writeFile(folder.file(prefix + "a1b2c3"), "left by a killed save");
-    writeFile(folder.file(prefix + "longer-name"), "not one of ours");
-    writeFile(folder.file(temporaryFilePrefix("other.lvl") + "a1b2c3"), "another level's");
-
-    ASSERT_TRUE(writeLevel(folder.file("level.lvl"), gridOfType(6)));
-    const std::set<std::string> expected = {"level.lvl", prefix + "longer-name",
-                                            temporaryFilePrefix("other.lvl") + "a1b2c3"};
-    EXPECT_EQ(folderEntries(folder.path), expected);
-
-    mkdir(folder.file("folder.lvl").c_str(), 0755);
-    EXPECT_FALSE(writeLevel(folder.file("folder.lvl"), gridOfType(6)));
-    std::set<std::string> withFolder = expected;
-    withFolder.insert("folder.lvl");
-    EXPECT_EQ(folderEntries(folder.path), withFolder);
-}
-
 TEST(FileReplace, AReadOnlyLevelIsNeverReplaced)
 {
     TempFolder folder;

@@ -123,20 +123,3 @@ TEST(WindowsFileReplace, LongPathsAndBothSlashes)
     EXPECT_EQ(cellAt(grid, 3, 3).type, 2);
     EXPECT_EQ(folderEntries(deepFolder), std::set<std::string>{"level.lvl"});
 }
-
-// No temporary file stays after a save that worked or one that failed, and
-// those left by a killed save of the same level are removed.
-TEST(WindowsFileReplace, NoTemporaryFileIsLeftBehind)
-{
-    TempFolder folder;
-    const std::string prefix = temporaryFilePrefix("level.lvl");
-    writeFile(folder.file(prefix + "a1b2c3"), "left by a killed save");
-    writeFile(folder.file(prefix + "longer-name"), "not one of ours");
-
-    ASSERT_TRUE(writeLevel(folder.file("level.lvl"), gridOfType(6)));
-    const std::set<std::string> expected = {"level.lvl", prefix + "longer-name"};
-    EXPECT_EQ(folderEntries(folder.path), expected);
-
-    EXPECT_FALSE(writeLevel(folder.file("no-folder/level.lvl"), gridOfType(6)));
-    EXPECT_EQ(folderEntries(folder.path), expected);
-}

@@ -1,6 +1,7 @@
 #include "killed_saves.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,18 +33,30 @@ void killSavesAtRandom(const std::vector<std::string>& command, const std::strin
     std::uniform_int_distribution<int> steps(0, longestWait);
     int sawA = 0, sawB = 0, killedMidSave = 0;
     for (int round = 0; round < rounds; ++round) {
+        int said[2];
+        ASSERT_EQ(pipe(said), 0);
         const pid_t saver = fork();
         if (saver == 0) {
+            close(said[0]);
+            dup2(said[1], STDOUT_FILENO);
             std::vector<char*> argv;
             for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
             argv.push_back(nullptr);
             execv(argv[0], argv.data());
             _exit(127);
         }
-        std::this_thread::sleep_for(step * steps(random));
+        close(said[1]);
+        // However long the start took (Wine's, a sanitizer's), the kills
+        // fall among the saves.
+        pollfd started = {said[0], POLLIN, 0};
+        char first = 0;
+        const bool saving = poll(&started, 1, 60000) == 1 && read(said[0], &first, 1) == 1;
+        close(said[0]);
+        if (saving) std::this_thread::sleep_for(step * steps(random));
         kill(saver, SIGKILL);
         int status = 0;
         waitpid(saver, &status, 0);
+        ASSERT_TRUE(saving) << "the saver never said it was saving";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself, status " << status;
 
         const std::string contents = readFile(path);

@@ -75,10 +75,14 @@ TEST(SaveFaults, TheNewLevelIsOnDiskBeforeItIsRenamedIntoPlace)
     const std::string path = folder.file("level.lvl");
     ASSERT_TRUE(writeLevel(path, gridOfType(1)));
     const std::string trace = folder.file("trace");
-    const std::string command = "strace -qq -o '" + trace +
-                                "' -e trace=open,openat,fsync,fdatasync,rename,renameat,"
-                                "renameat2,close,dup,dup2,dup3 '" SAVE_LOOP_PATH "' '" +
-                                path + "' 1";
+    // The leak check of a sanitizer build can't run under a tracer.
+    const std::string command =
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+        "strace -qq -o '" +
+        trace +
+        "' -e trace=open,openat,fsync,fdatasync,rename,renameat,"
+        "renameat2,close,dup,dup2,dup3 '" SAVE_LOOP_PATH "' '" +
+        path + "' 1 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(readFile(path), levelOfType(1));
 

@@ -16,7 +16,7 @@ TEST(WindowsSaveFaults, AKilledSaveNeverLeavesADamagedLevel)
     writeFile(path, levelA);
     const std::string saveLoop = std::string(WINDOWS_TEST_TOOLS) + "/save_loop.exe";
     // Wine takes a good part of a second to start the program; the kills
-    // fall before, during and well into its saving.
+    // fall from its first save to well into its saving.
     killSavesAtRandom({WINE_RUN, saveLoop, path}, path, levelA, levelB, 40,
                       std::chrono::milliseconds(1), 2500);
 }

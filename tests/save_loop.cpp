@@ -16,6 +16,10 @@ int main(int argc, char** argv)
     }
     const unsigned long saves = argc == 3 ? std::strtoul(argv[2], nullptr, 10) : 0;
     static const LevelGrid levels[2] = {gridOfType(1), gridOfType(6)};
+    // Says it is about to save, so that the kills can fall among the saves
+    // however long the program took to start.
+    std::fputs("saving\n", stdout);
+    std::fflush(stdout);
     for (unsigned long round = 0; saves == 0 || round < saves; ++round) {
         if (!writeLevel(argv[1], levels[round % 2])) {
             std::fprintf(stderr, "save_loop: a save failed\n");

@@ -158,11 +158,7 @@ TEST_F(Editor, AQuitRequestDuringStartUpIsHonouredOnceTheLoopRuns)
 TEST_F(Editor, ASignalIgnoredAtTheStartStaysIgnored)
 {
     writeFile(work.file("levels/nohup.lvl"), levelWith(6, 6, '2'));
-    struct sigaction ignore = {}, previous = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGHUP, &ignore, &previous);
-    start({"levels/nohup.lvl"});  // inherits the ignored SIGHUP
-    sigaction(SIGHUP, &previous, nullptr);
+    run = startEditorProcess("/usr/bin/nohup", work.path, {EDITOR_PATH, "levels/nohup.lvl"});
     waitForFirstFrame();
     EXPECT_TRUE(ignoresSignal(run.pid, SIGHUP));
     EXPECT_FALSE(catchesSignal(run.pid, SIGHUP));

@@ -499,6 +499,10 @@ EditorRun startEditorProcess(const std::string& editorPath, const std::string& w
     run.pid = fork();
     if (run.pid == 0) {
         if (chdir(workingFolder.c_str()) != 0) _exit(126);
+        // As a shell starts a command in the foreground, whatever this test
+        // program was started as: in a script's background job SIGINT and
+        // SIGQUIT come ignored, and an editor started so keeps them ignored.
+        for (const int quitSignal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) signal(quitSignal, SIG_DFL);
         if (display == DisplayUse::none) unsetenv("DISPLAY");
         const int nothing = open("/dev/null", O_RDONLY);
         dup2(nothing, STDIN_FILENO);

@@ -97,7 +97,8 @@ struct EditorRun {
 
 enum class DisplayUse { inherited, none };
 
-// Starts the editor in `workingFolder` with the given arguments; with
+// Starts the editor in `workingFolder` with the given arguments, with the
+// quit signals (SIGHUP, SIGINT, SIGQUIT, SIGTERM) at their defaults; with
 // `asUnprivileged` as root, it runs as the user nobody. Its standard error
 // goes to `errorLog` where one is named.
 EditorRun startEditorProcess(const std::string& editorPath, const std::string& workingFolder,

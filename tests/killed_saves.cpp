@@ -1,5 +1,6 @@
 #include "killed_saves.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -32,13 +33,19 @@ void killSavesAtRandom(const std::vector<std::string>& command, const std::strin
     std::mt19937 random(20261218);
     std::uniform_int_distribution<int> steps(0, longestWait);
     int sawA = 0, sawB = 0, killedMidSave = 0;
+    TempFolder logFolder;
+    const std::string saverLog = logFolder.file("saver.log");
     for (int round = 0; round < rounds; ++round) {
         int said[2];
         ASSERT_EQ(pipe(said), 0);
         const pid_t saver = fork();
         if (saver == 0) {
+            // Nothing of the saver's (under Wine, of the processes Wine
+            // leaves behind) holds the test's own output open.
             close(said[0]);
             dup2(said[1], STDOUT_FILENO);
+            const int log = open(saverLog.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            if (log >= 0) dup2(log, STDERR_FILENO);
             std::vector<char*> argv;
             for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
             argv.push_back(nullptr);
@@ -56,8 +63,9 @@ void killSavesAtRandom(const std::vector<std::string>& command, const std::strin
         kill(saver, SIGKILL);
         int status = 0;
         waitpid(saver, &status, 0);
-        ASSERT_TRUE(saving) << "the saver never said it was saving";
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself, status " << status;
+        ASSERT_TRUE(saving) << "the saver never said it was saving: " << readFile(saverLog);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "the saver stopped by itself, status " << status << ": " << readFile(saverLog);
 
         const std::string contents = readFile(path);
         ASSERT_TRUE(contents == levelA || contents == levelB)

@@ -78,28 +78,23 @@ struct HeldStartUp {
             kPatience);
     }
 
-    // The picture goes through, and the start-up goes on: every time the
-    // editor opens the sprite (the library looks at a file's first bytes
-    // before it loads it), until `done`.
-    void release(const std::function<bool()>& done)
+    // The picture goes through, and the start-up goes on. The real file
+    // takes the pipe's place first, so that the one reader the pipe has
+    // gets the one picture written into it, and any later opening (the
+    // library looks at a file's first bytes before it loads it) the file.
+    void release()
     {
+        const std::string real = sprite + ".real";
+        writeFile(real, picture);
+        EXPECT_EQ(rename(real.c_str(), sprite.c_str()), 0);
         struct sigaction ignore = {}, previous = {};
-        ignore.sa_handler = SIG_IGN;  // a reader that only looked closes early
+        ignore.sa_handler = SIG_IGN;  // a reader that only looked may close early
         sigaction(SIGPIPE, &ignore, &previous);
-        waitUntil(
-            [&] {
-                if (pipeEnd < 0) pipeEnd = open(sprite.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (pipeEnd >= 0) {
-                    fcntl(pipeEnd, F_SETFL, 0);
-                    [[maybe_unused]] const ssize_t written =
-                        write(pipeEnd, picture.data(), picture.size());
-                    close(pipeEnd);
-                    pipeEnd = -1;
-                }
-                return done();
-            },
-            kPatience);
+        fcntl(pipeEnd, F_SETFL, 0);
+        [[maybe_unused]] const ssize_t written = write(pipeEnd, picture.data(), picture.size());
         sigaction(SIGPIPE, &previous, nullptr);
+        close(pipeEnd);
+        pipeEnd = -1;
     }
 };
 
@@ -147,7 +142,7 @@ TEST_F(Editor, AQuitRequestDuringStartUpIsHonouredOnceTheLoopRuns)
     start({"levels/early.lvl"});
     ASSERT_TRUE(held.editorWaits()) << "the editor never loaded its sprites";
     kill(run.pid, SIGTERM);
-    held.release([&] { return !isRunning(run); });
+    held.release();
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(work.file("levels/early.lvl~")), "4,4,4\n");
     EXPECT_EQ(readFile(work.file("levels/early.lvl")).substr(0, 8), "4,4,4,0,") << "saved";

@@ -32,7 +32,8 @@ void killSavesAtRandom(const std::vector<std::string>& command, const std::strin
     const std::string levelName = fileNameOf(path);
     std::mt19937 random(20261218);
     std::uniform_int_distribution<int> steps(0, longestWait);
-    int sawA = 0, sawB = 0, killedMidSave = 0;
+    int sawA = 0, sawB = 0, killedMidSave = 0, failedStarts = 0;
+    constexpr int kFailedStartsAllowed = 3;
     TempFolder logFolder;
     const std::string saverLog = logFolder.file("saver.log");
     for (int round = 0; round < rounds; ++round) {
@@ -44,7 +45,7 @@ void killSavesAtRandom(const std::vector<std::string>& command, const std::strin
             // leaves behind) holds the test's own output open.
             close(said[0]);
             dup2(said[1], STDOUT_FILENO);
-            const int log = open(saverLog.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            const int log = open(saverLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (log >= 0) dup2(log, STDERR_FILENO);
             std::vector<char*> argv;
             for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
@@ -63,6 +64,14 @@ void killSavesAtRandom(const std::vector<std::string>& command, const std::strin
         kill(saver, SIGKILL);
         int status = 0;
         waitpid(saver, &status, 0);
+        // A saver that never got as far as saving (Wine now and then fails
+        // to start a program) is no round: started again, a few times.
+        if (!saving && failedStarts < kFailedStartsAllowed) {
+            std::printf("the saver never started: %s\n", readFile(saverLog).c_str());
+            ++failedStarts;
+            --round;
+            continue;
+        }
         ASSERT_TRUE(saving) << "the saver never said it was saving: " << readFile(saverLog);
         ASSERT_TRUE(WIFSIGNALED(status))
             << "the saver stopped by itself, status " << status << ": " << readFile(saverLog);

@@ -6,9 +6,7 @@
 // once its window is up and it has settled, then ended; the figures it can't
 // have are printed as "-".
 // Usage: frame_probe editor|bare|canvas|tick|OTHER PROGRAM [ARGUMENTS...]
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
@@ -17,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +26,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "x_session.h"
 
 namespace {
 
@@ -56,54 +57,23 @@ double millisecondsSince(Clock::time_point start)
     std::exit(1);
 }
 
-int ignoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-Window windowOfProcess(pid_t pid)
-{
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Window root = 0, parent = 0, found = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, remaining = 0;
-        unsigned char* value = nullptr;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &items, &remaining, &value) == Success &&
-            value != nullptr && items == 1 &&
-            *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(pid)) {
-            found = children[i];
-        }
-        if (value != nullptr) XFree(value);
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-}
-
 // The window's pixels in a rectangle, as the X server shows them.
-std::vector<unsigned long> grab(Window window, int x, int y, int width, int height)
+std::vector<std::uint32_t> grab(Window window, int x, int y, int width, int height)
 {
-    std::vector<unsigned long> pixels;
-    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (image == nullptr) return pixels;
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column)
-            pixels.push_back(XGetPixel(image, column, row));
-    }
-    XDestroyImage(image);
-    return pixels;
+    return captureWindowArea(window, x, y, width, height).pixels;
 }
 
 unsigned long probePixel(Window window)
 {
-    const std::vector<unsigned long> pixel = grab(window, kProbeX, kProbeY, 1, 1);
+    const std::vector<std::uint32_t> pixel = grab(window, kProbeX, kProbeY, 1, 1);
     return pixel.empty() ? 0 : pixel[0] & 0xFFFFFF;
+}
+
+// The program's first window, once it shows one.
+Window windowOfProcess(pid_t pid)
+{
+    const std::vector<XWindow> windows = windowsOfProcess(pid);
+    return windows.empty() ? 0 : windows.front();
 }
 
 template <typename Condition>
@@ -223,9 +193,8 @@ int main(int argc, char** argv)
     const std::string name = argv[1];
     const bool editor = name == "editor";
     const bool driven = editor || name == "bare" || name == "canvas" || name == "tick";
-    display = XOpenDisplay(nullptr);
+    display = testDisplay();
     if (display == nullptr) giveUp("no X display");
-    XSetErrorHandler(ignoreXError);
     // The first frame: the editor's white cursor, or the baseline's colour.
     const unsigned long firstFrame = editor ? 0xFFFFFF : 0x004080;
 
@@ -254,7 +223,7 @@ int main(int argc, char** argv)
     std::uniform_int_distribution<int> pause(20, 45);
     std::vector<double> latencies;
     for (int press = 0; press < kKeyPresses; ++press) {
-        const std::vector<unsigned long> before =
+        const std::vector<std::uint32_t> before =
             grab(window, kCellLeft, kCellTop, kCellSize, kCellSize);
         const Clock::time_point pressed = Clock::now();
         sendKey(XK_Right, true);

@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes, as a level file on disk, through the editor's own
 // reader, and checks the grid against a plain model of the format: the first
 // 224 bytes from '0' up fill the cells in reading order (after a leading
-// byte-order mark), every other cell keeps its type. Then checks that the
-// grid survives a save and a reopen, and that a second save is identical.
+// byte-order mark), every other cell keeps its type. Then checks that a save
+// is in the editor's own form, each value the byte it was read from, that
+// the grid survives a reopen, and that a second save is identical.
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "level/cell_character.h"
 #include "level/level_file.h"
 
 namespace {
@@ -82,14 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int i = 0; i < kCells; ++i) {
         if (i >= filled) cell(grid, i).type = 0;
-        check(cell(grid, i).type >= 0 && cell(grid, i).type <= kLargestStoredType,
-              "every value is 0 to 207");
         check(cell(grid, i).x == 16 * (i % 16) && cell(grid, i).y == 16 * (i / 16),
               "geometry kept");
     }
 
     check(writeLevel(saved, grid), "the grid is saved");
     const std::string firstSave = fileBytes(saved);
+    std::string form;
+    for (int i = 0; i < kCells; ++i) {
+        form += static_cast<char>(cell(grid, i).type + '0');
+        form += i % kGridColumns == kGridColumns - 1 ? '\n' : ',';
+    }
+    check(firstSave == form, "a save is 14 lines of 16 values, each the byte it was read from");
     LevelGrid reread;
     initialiseGeometry(reread);
     check(readLevel(saved, reread) == LevelReadResult::read, "the saved level is readable");

@@ -39,11 +39,7 @@ TEST_F(Editor, HoldingEscapeDoesNotQuit)
 TEST_F(Editor, ClosingTheWindowQuitsAndSaves)
 {
     // A level in a loose form is rewritten in the editor's form.
-    std::string loose = blankLevel();
-    for (std::size_t at = loose.find('\n'); at != std::string::npos;
-         at = loose.find('\n', at + 2)) {
-        loose.replace(at, 1, "\r\n");
-    }
+    std::string loose = withCrLf(blankLevel());
     loose[0] = '4';
     writeFile(work.file("levels/loose.lvl"), loose);
     start({"levels/loose.lvl"});
@@ -113,16 +109,4 @@ TEST_F(Editor, MissingSpritesStopTheStartWithAMessageAndSaveNothing)
     EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
     EXPECT_EQ(waitForExit(run, kPatience), 255);
     EXPECT_EQ(readFile(work.file("level.lvl")), "5");
-}
-
-TEST_F(Editor, AFailedSaveIsReportedAndEndsWithStatus1)
-{
-    writeFile(work.file("levels/doomed.lvl"), levelWith(2, 2, '2'));
-    start({"levels/doomed.lvl"});
-    waitForFirstFrame();
-    std::filesystem::remove_all(work.file("levels"));  // the folder goes while the editor runs
-    tapKey("Escape");
-    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
-    EXPECT_EQ(waitForExit(run, kPatience), 1);
-    EXPECT_FALSE(fileExists(work.file("levels")));
 }

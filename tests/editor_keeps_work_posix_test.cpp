@@ -1,14 +1,17 @@
 // No edit is lost, end to end, in what only a POSIX system with X has: quit
 // signals save, a lost display saves and ends, the longest names the system
 // allows save, and levels that can't be reached stop the editor.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -30,20 +33,71 @@ bool catchesSignal(pid_t pid, int signalNumber)
     return false;
 }
 
-// True once the process holds a socket open: its connection to the X
-// server, made once the level has been read.
-bool holdsASocket(pid_t pid)
+// True while the process ignores the signal (its SigIgn mask).
+bool ignoresSignal(pid_t pid, int signalNumber)
 {
-    std::error_code ignored;
-    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-        if (std::filesystem::read_symlink(entry.path(), ignored).string().rfind("socket:", 0) ==
-            0) {
-            return true;
-        }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigIgn:", 0) != 0) continue;
+        const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+        return (mask >> (signalNumber - 1)) & 1;
     }
     return false;
 }
+
+// A sprite the editor loads once its window is open, replaced by a pipe:
+// the start-up waits there, window open and loop not yet running, until the
+// test hands the picture over. So a test knows the editor is in the middle
+// of its start, however slow the machine.
+struct HeldStartUp {
+    std::string sprite;
+    std::string picture;
+    int pipeEnd = -1;
+
+    explicit HeldStartUp(const std::string& spritePath)
+        : sprite(spritePath), picture(readFile(spritePath))
+    {
+        unlink(sprite.c_str());
+        mkfifo(sprite.c_str(), 0644);
+    }
+    ~HeldStartUp()
+    {
+        if (pipeEnd >= 0) close(pipeEnd);
+        unlink(sprite.c_str());
+        writeFile(sprite, picture);
+    }
+
+    // True once the editor has opened the pipe to read the sprite.
+    bool editorWaits()
+    {
+        return waitUntil(
+            [&] {
+                pipeEnd = open(sprite.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                return pipeEnd >= 0;
+            },
+            kPatience);
+    }
+
+    // The picture goes through, and the start-up goes on. The real file
+    // takes the pipe's place first, so that the one reader the pipe has
+    // gets the one picture written into it, and any later opening (the
+    // library looks at a file's first bytes before it loads it) the file.
+    void release()
+    {
+        const std::string real = sprite + ".real";
+        writeFile(real, picture);
+        EXPECT_EQ(rename(real.c_str(), sprite.c_str()), 0);
+        struct sigaction ignore = {}, previous = {};
+        ignore.sa_handler = SIG_IGN;  // a reader that only looked may close early
+        sigaction(SIGPIPE, &ignore, &previous);
+        fcntl(pipeEnd, F_SETFL, 0);
+        [[maybe_unused]] const ssize_t written = write(pipeEnd, picture.data(), picture.size());
+        sigaction(SIGPIPE, &previous, nullptr);
+        close(pipeEnd);
+        pipeEnd = -1;
+    }
+};
 
 }  // namespace
 
@@ -85,15 +139,88 @@ TEST_F(Editor, QuitRequestsFromOutsideSaveTheLevel)
 TEST_F(Editor, AQuitRequestDuringStartUpIsHonouredOnceTheLoopRuns)
 {
     writeFile(work.file("levels/early.lvl"), "4,4,4\n");
+    HeldStartUp held(work.file("sprites/characters/dragon.png"));
     start({"levels/early.lvl"});
-    // A request while the level is read ends the editor at once instead.
-    ASSERT_TRUE(waitUntil([&] { return catchesSignal(run.pid, SIGTERM) && holdsASocket(run.pid); },
-                          kPatience));
+    ASSERT_TRUE(held.editorWaits()) << "the editor never loaded its sprites";
     kill(run.pid, SIGTERM);
-    EXPECT_TRUE(windowsOfProcess(run.pid).empty()) << "the signal came after the start";
+    held.release();
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(work.file("levels/early.lvl~")), "4,4,4\n");
     EXPECT_EQ(readFile(work.file("levels/early.lvl")).substr(0, 8), "4,4,4,0,") << "saved";
+}
+
+// A signal the editor was started to ignore, as nohup starts a program with
+// SIGHUP ignored, stays ignored: the editor goes on and saves on Escape.
+TEST_F(Editor, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    writeFile(work.file("levels/nohup.lvl"), levelWith(6, 6, '2'));
+    run = startEditorProcess("/usr/bin/nohup", work.path, {EDITOR_PATH, "levels/nohup.lvl"});
+    waitForFirstFrame();
+    EXPECT_TRUE(ignoresSignal(run.pid, SIGHUP));
+    EXPECT_FALSE(catchesSignal(run.pid, SIGHUP));
+    EXPECT_TRUE(catchesSignal(run.pid, SIGTERM)) << "the others are still quit requests";
+    kill(run.pid, SIGHUP);
+    editFirstCell();  // a frame after the signal: had it been a quit, the loop would have ended
+    EXPECT_TRUE(isRunning(run));
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(work.file("levels/nohup.lvl")), withFirstCellRaised(levelWith(6, 6, '2')));
+}
+
+// The display lost while the editor is still starting (its window open, the
+// loop not yet running): nothing has been edited, so nothing is saved, and
+// the editor ends as a failed start does.
+TEST_F(Editor, ADisplayLostDuringStartUpSavesNothing)
+{
+    const std::string notes = "notes, not yet a level\n";
+    writeFile(work.file("levels/starting.lvl"), notes);
+    OwnXServer server;
+    ASSERT_GT(server.pid, 0) << "no X server of the test's own";
+    HeldStartUp held(work.file("sprites/characters/dragon.png"));
+    start({"levels/starting.lvl"});
+    ASSERT_TRUE(held.editorWaits()) << "the editor never loaded its sprites";
+    server.stop();
+    EXPECT_EQ(waitForExit(run, kPatience), 255);
+    EXPECT_EQ(readFile(work.file("levels/starting.lvl")), notes);
+    EXPECT_EQ(folderEntries(work.file("levels")), std::set<std::string>{"starting.lvl"});
+    EXPECT_TRUE(recoveryCopies().empty());
+}
+
+// The display lost while the save at quit is still copying a large file
+// the editor didn't write to NAME~: the save is made once, so NAME~ holds
+// the file as it was, not the level the save put in its place.
+TEST_F(Editor, ADisplayLostDuringTheSaveAtQuitSavesOnce)
+{
+    const std::string big = work.file("levels/big.txt");
+    {
+        std::ofstream out(big, std::ios::binary);
+        const std::string block(1 << 20, 'x');
+        for (int megabyte = 0; megabyte < 64; ++megabyte) out << block;
+    }
+    const std::uint64_t bigSize = std::filesystem::file_size(big);
+    OwnXServer server;
+    ASSERT_GT(server.pid, 0) << "no X server of the test's own";
+    start({"levels/big.txt"});
+    waitForFirstFrame();
+    editFirstCell();
+    tapKey("Escape");
+    // The copy has begun once a file of the editor's own appears beside it.
+    ASSERT_TRUE(
+        waitUntil([&] { return folderEntries(work.file("levels")).size() > 1; }, kPatience));
+    kill(run.pid, SIGSTOP);
+    if (fileExists(big + "~")) std::printf("the copy was done before the display went\n");
+    server.stop();
+    kill(run.pid, SIGCONT);
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(std::filesystem::file_size(big + "~"), bigSize) << "NAME~ holds the file as it was";
+    std::string level;
+    for (int row = 0; row < 14; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            level += row == 2 && column == 0 ? '0' : 'x';  // type 72, which Right wraps to 0
+            level += column < 15 ? "," : kLineEnd;
+        }
+    }
+    EXPECT_EQ(readFile(big), level);
 }
 
 // The X server ended, or the editor's client killed as xkill does: the level
@@ -141,24 +268,6 @@ TEST_F(Editor, TheLongestNamesSave)
         EXPECT_EQ(waitForExit(run, kPatience), 0) << level.size() << " bytes";
         EXPECT_EQ(readFile(level), withFirstCellRaised(levelWith(1, 12, '2')));
     }
-}
-
-// While a message box waits for an answer there is nothing left to save: a
-// quit request ends the editor at once, with the status it was ending with.
-TEST_F(Editor, AMessageBoxDoesNotHoldUpAQuitRequest)
-{
-    mkdir(work.file("levels/folder.lvl").c_str(), 0755);  // a level that can't be read
-    start({"levels/folder.lvl"});
-    ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
-    kill(run.pid, SIGTERM);
-    EXPECT_EQ(waitForExit(run, kPatience), 255);
-
-    chmod(work.file("levels").c_str(), 0777);
-    editALockedLevelAndQuit(true);
-    ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
-    kill(run.pid, SIGHUP);
-    EXPECT_EQ(waitForExit(run, kPatience), 1) << "the save had failed";
-    EXPECT_EQ(recoveryCopies().size(), 1u);
 }
 
 // A level behind a folder that may not be entered is there but can't be

@@ -1,8 +1,83 @@
 // No edit and no file is lost, end to end: files the editor didn't write
-// are kept as NAME~ before they are replaced. (Quit requests from outside, a
+// are kept as NAME~ before they are replaced, and a level that can't be
+// replaced keeps the work in a recovery copy. (Quit requests from outside, a
 // lost display and the longest names are each system's own: see
 // editor_keeps_work_posix_test.cpp and editor_windows_test.cpp.)
+#include <signal.h>
+#include <sys/stat.h>
+
 #include "editor_session.h"
+
+namespace {
+
+// How a user asks a running editor to quit from outside: kill, or Ctrl+C
+// (which Wine hands to a Windows program as CTRL_C_EVENT).
+constexpr int kQuitSignal = kUnderWine ? SIGINT : SIGTERM;
+
+// A read-only level: as root a file's mode doesn't bar writing, so on Linux
+// the editor runs as nobody (with a folder that would take a new file).
+// Wine shows a file without write permission as one with the read-only
+// attribute, whoever runs it.
+constexpr bool kAsUnprivileged = !kUnderWine;
+
+}  // namespace
+
+// A read-only level is never replaced; the work goes to a recovery copy
+// (only for the user's eyes on Linux), which the message box and standard
+// error name.
+TEST_F(Editor, AReadOnlyLevelIsNeverReplacedAndTheWorkIsKept)
+{
+    chmod(work.file("levels").c_str(), 0777);
+    editALockedLevelAndQuit(kAsUnprivileged, work.file("errors.log"));
+    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+    EXPECT_EQ(waitForExit(run, kPatience), 1);
+    EXPECT_EQ(readFile(work.file("levels/locked.lvl")), levelWith(9, 9, '2'));
+
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readFile(copies[0]), withFirstCellRaised(levelWith(9, 9, '2')));
+    const std::string name = copies[0].substr(copies[0].rfind('/') + 1);
+    EXPECT_EQ(name.rfind("locked.", 0), 0u) << name;
+    if (!kUnderWine) {
+        EXPECT_EQ(modeOf(work.file("levels/locked.lvl")), 0444u);
+        EXPECT_EQ(modeOf(copies[0]), 0600u);
+    }
+    const std::string message =
+        "Failed to save level file \"levels/locked.lvl\"! The level was "
+        "kept in \"" +
+        copyAsTheEditorNamesIt(copies[0]) + "\"." + kLineEnd;
+    EXPECT_EQ(readFile(work.file("errors.log")), message);
+}
+
+// While a message box waits for an answer there is nothing left to save: a
+// quit request ends the editor at once, with the status it was ending with,
+// and one that came before the box never lets it wait.
+TEST_F(Editor, AMessageBoxDoesNotHoldUpAQuitRequest)
+{
+    makeFolder(work.file("levels/folder.lvl"));  // a level that can't be read
+    start({"levels/folder.lvl"});
+    ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
+    kill(run.pid, kQuitSignal);
+    EXPECT_EQ(waitForExit(run, kPatience), 255);
+
+    chmod(work.file("levels").c_str(), 0777);
+    editALockedLevelAndQuit(kAsUnprivileged);
+    ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
+    kill(run.pid, kQuitSignal);
+    EXPECT_EQ(waitForExit(run, kPatience), 1) << "the save had failed";
+    EXPECT_EQ(recoveryCopies().size(), 1u);
+
+    std::filesystem::remove_all(recoveryFolder());
+    std::filesystem::remove(work.file("levels/locked.lvl"));
+    writeFile(work.file("levels/locked.lvl"), levelWith(9, 9, '2'));
+    chmod(work.file("levels/locked.lvl").c_str(), 0444);
+    start({"levels/locked.lvl"}, kAsUnprivileged);
+    waitForFirstFrame();
+    editFirstCell();
+    kill(run.pid, kQuitSignal);  // a quit, not answered by anyone: the save fails
+    EXPECT_EQ(waitForExit(run, kPatience), 1) << "the box for the failed save waited";
+    EXPECT_EQ(recoveryCopies().size(), 1u);
+}
 
 // Opened and quit at once, a file the editor didn't write is kept as it was.
 TEST_F(Editor, AFileInAnotherFormIsKeptAsNameTilde)
@@ -19,17 +94,44 @@ TEST_F(Editor, AFileInAnotherFormIsKeptAsNameTilde)
               std::string::npos);
 }
 
-TEST_F(Editor, AChangeMadeOnDiskDuringTheRunIsKept)
+// A level in the editor's own form that nothing else touched is replaced
+// without a copy and without a word.
+TEST_F(Editor, ALevelInTheEditorsOwnFormGetsNoCopy)
 {
-    writeFile(work.file("levels/shared.lvl"), levelWith(3, 3, '3'));
-    start({"levels/shared.lvl"});
+    writeFile(work.file("levels/own.lvl"), levelWith(11, 4, '5'));
+    start({"levels/own.lvl"}, false, work.file("errors.log"));
     waitForFirstFrame();
-    editFirstCell();
-    writeFile(work.file("levels/shared.lvl"), levelWith(12, 12, '5'));  // another program's save
     tapKey("Escape");
     EXPECT_EQ(waitForExit(run, kPatience), 0);
-    EXPECT_EQ(readFile(work.file("levels/shared.lvl~")), levelWith(12, 12, '5'));
-    EXPECT_EQ(readFile(work.file("levels/shared.lvl")), withFirstCellRaised(levelWith(3, 3, '3')));
+    EXPECT_EQ(readFile(work.file("levels/own.lvl")), levelWith(11, 4, '5'));
+    EXPECT_FALSE(fileExists(work.file("levels/own.lvl~")));
+    EXPECT_EQ(readFile(work.file("errors.log")), "");
+}
+
+// Whatever another program did to the level while the editor ran, the save
+// keeps it as NAME~: its own save, or a file it cut short.
+TEST_F(Editor, AChangeMadeOnDiskDuringTheRunIsKept)
+{
+    const std::string level = levelWith(3, 3, '3');
+    const struct {
+        const char* what;
+        std::string onDisk;
+    } cases[] = {
+        {"another program's save", levelWith(12, 12, '5')},
+        {"the file cut short", level.substr(0, 3 * kLineLength)},
+    };
+    for (const auto& c : cases) {
+        const std::string path = work.file(std::string("levels/") + c.what + ".lvl");
+        writeFile(path, level);
+        start({std::string("levels/") + c.what + ".lvl"});
+        waitForFirstFrame();
+        editFirstCell();
+        writeFile(path, c.onDisk);
+        tapKey("Escape");
+        EXPECT_EQ(waitForExit(run, kPatience), 0) << c.what;
+        EXPECT_EQ(readFile(path + "~"), c.onDisk) << c.what;
+        EXPECT_EQ(readFile(path), withFirstCellRaised(level)) << c.what;
+    }
 }
 
 TEST_F(Editor, AStartWithoutAPathKeepsTheLevelItBlanks)

@@ -1,6 +1,6 @@
 // What only a POSIX system has to show: permission bits that bar an
-// unprivileged user, and symbolic links. (The Windows editor has its own
-// read-only case in editor_windows_test.cpp.)
+// unprivileged user, symbolic links and devices. (A read-only level, which
+// both systems have, is in editor_keeps_work_test.cpp.)
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,30 +18,6 @@ TEST_F(Editor, ALevelWithoutReadPermissionStopsTheEditorWithAMessage)
     EXPECT_EQ(readFile(work.file("levels/secret.lvl")), levelWith(0, 0, '3'));
 }
 
-// As root a file's mode doesn't bar writing, so the editor runs as nobody.
-// The save fails, and the work is kept in a recovery copy that the message
-// box and standard error name.
-TEST_F(Editor, AReadOnlyLevelIsNeverReplacedAndTheWorkIsKept)
-{
-    chmod(work.file("levels").c_str(), 0777);  // the folder would take a new file
-    editALockedLevelAndQuit(true, work.file("errors.log"));
-    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
-    EXPECT_EQ(waitForExit(run, kPatience), 1);
-    EXPECT_EQ(readFile(work.file("levels/locked.lvl")), levelWith(9, 9, '2'));
-    EXPECT_EQ(modeOf(work.file("levels/locked.lvl")), 0444u);
-
-    const std::vector<std::string> copies = recoveryCopies();
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(readFile(copies[0]), withFirstCellRaised(levelWith(9, 9, '2')));
-    EXPECT_EQ(modeOf(copies[0]), 0600u);
-    EXPECT_EQ(copies[0].rfind(work.file("state/gorvane-editor/locked."), 0), 0u) << copies[0];
-    const std::string message =
-        "Failed to save level file \"levels/locked.lvl\"! The level was "
-        "kept in \"" +
-        copies[0] + "\".\n";
-    EXPECT_EQ(readFile(work.file("errors.log")), message);
-}
-
 TEST_F(Editor, ASymbolicLinkSurvivesASave)
 {
     mkdir(work.file("store").c_str(), 0755);
@@ -57,4 +33,23 @@ TEST_F(Editor, ASymbolicLinkSurvivesASave)
     EXPECT_TRUE(S_ISLNK(status.st_mode));
     const std::string expected = withFirstCellRaised(levelWith(3, 5, '5'));
     EXPECT_EQ(readFile(work.file("store/real.lvl")), expected);
+}
+
+// A level that became a link to a full device while the editor ran: the
+// bytes go nowhere, so the save failed and says so, and the work is kept.
+TEST_F(Editor, ASaveWhoseBytesWentNowhereIsReportedAsFailed)
+{
+    writeFile(work.file("levels/full.lvl"), levelWith(8, 3, '4'));
+    start({"levels/full.lvl"}, false, work.file("errors.log"));
+    waitForFirstFrame();
+    std::filesystem::remove(work.file("levels/full.lvl"));
+    ASSERT_EQ(symlink("/dev/full", work.file("levels/full.lvl").c_str()), 0);
+    editFirstCell();
+    tapKey("Escape");
+    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+    EXPECT_EQ(waitForExit(run, kPatience), 1);
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readFile(copies[0]), withFirstCellRaised(levelWith(8, 3, '4')));
+    EXPECT_EQ(readFile(work.file("errors.log")).rfind("Failed to save level file", 0), 0u);
 }

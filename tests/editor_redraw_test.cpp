@@ -105,14 +105,6 @@ const Disturbance kDisturbances[] = {
     {"MovedPartlyOffTheScreenAndBack", moveOffScreenAndBack},
 };
 
-int differingPixels(const WindowImage& a, const WindowImage& b)
-{
-    if (a.pixels.size() != b.pixels.size()) return -1;
-    int differing = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) differing += a.pixels[i] != b.pixels[i];
-    return differing;
-}
-
 // Waits until `quietSeconds` go by without the window being drawn into.
 bool waitForQuiet(DrawingWatch& watch, double quietSeconds)
 {

@@ -36,14 +36,26 @@ TEST_F(Editor, APathWithSpacesAndNonAsciiCharacters)
     EXPECT_EQ(readFile(work.file(name)), expected);
 }
 
+// A level whose folder isn't there at quit, whether it never was or went
+// while the editor ran: the save fails and says so, and the folder is never
+// made.
 TEST_F(Editor, AMissingFolderIsNeverCreated)
 {
-    start({"nowhere/level.lvl"});
-    waitForFirstFrame();
-    tapKey("Escape");
-    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
-    EXPECT_EQ(waitForExit(run, kPatience), 1);
-    EXPECT_FALSE(fileExists(work.file("nowhere")));
+    for (const bool removedWhileRunning : {false, true}) {
+        const char* what = removedWhileRunning ? "removed while running" : "never there";
+        if (removedWhileRunning) {
+            makeFolder(work.file("nowhere"));
+            writeFile(work.file("nowhere/level.lvl"), levelWith(2, 2, '2'));
+        }
+        start({"nowhere/level.lvl"});
+        waitForFirstFrame();
+        if (removedWhileRunning) std::filesystem::remove_all(work.file("nowhere"));
+        tapKey("Escape");
+        EXPECT_TRUE(answerMessageBox(run, kPatience)) << what << ": no message box";
+        EXPECT_EQ(waitForExit(run, kPatience), 1) << what;
+        EXPECT_FALSE(fileExists(work.file("nowhere"))) << what;
+    }
+    EXPECT_EQ(recoveryCopies().size(), 2u) << "the work kept both times";
 }
 
 TEST_F(Editor, ALevelsFolderMadeWhileTheEditorRunsIsSavedTo)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "temp_folder.h"
+#include "test_levels.h"
 #include "x_session.h"
 
 inline constexpr double kPatience = 30.0;  // seconds; generous for a loaded machine
@@ -36,18 +37,14 @@ inline const std::size_t kLevelFileSize = 14 * kLineLength;
 
 inline std::string blankLevel()
 {
-    std::string text;
-    for (int row = 0; row < 14; ++row) text += "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0" + kLineEnd;
-    return text;
+    return levelOfType(0, kLineEnd);
 }
 
 // The blank level with one cell changed.
 inline std::string levelWith(int column, int row, char value)
 {
-    std::string text = blankLevel();
-    text[static_cast<std::size_t>(row) * kLineLength + static_cast<std::size_t>(column) * 2] =
-        value;
-    return text;
+    return levelTextOf([&](int c, int r) { return c == column && r == row ? value : '0'; },
+                       kLineEnd);
 }
 
 // A level after editFirstCell: cell (0, 2) is of type 1.
@@ -122,6 +119,16 @@ protected:
         tapKey("Escape");
     }
 
+    // The path of a recovery copy as the editor names it in its message:
+    // under Wine a Windows path, C:\users\NAME\AppData\Local\...
+    std::string copyAsTheEditorNamesIt(const std::string& copy) const
+    {
+        if (!kUnderWine) return copy;
+        const passwd* user = getpwuid(getuid());
+        return std::string("C:\\users\\") + (user ? user->pw_name : "") +
+               "\\AppData\\Local\\gorvane-editor\\" + copy.substr(copy.rfind('/') + 1);
+    }
+
     // The recovery copies the editor left in its recovery folder.
     std::vector<std::string> recoveryCopies()
     {
@@ -140,7 +147,7 @@ protected:
         ASSERT_TRUE(waitUntil(
             [&] {
                 for (XWindow shown : windowsOfProcess(run.pid)) {
-                    if (!isMessageBox(shown)) window = shown;
+                    if (isEditorWindow(windowFacts(shown))) window = shown;
                 }
                 return window != 0 && cursorEdge(captureWindow(window), 0, 2) == kWhite;
             },
@@ -156,14 +163,17 @@ protected:
             << "the window never showed " << what;
     }
 
-    // Enter held until the frame that switches the mode has been drawn.
-    void switchMode(const Rgb& cursorColour)
+    // Enter held until the frame that switches the mode has been drawn, with
+    // the cursor on (column, row).
+    void switchModeAt(int column, int row, const Rgb& cursorColour)
     {
         pressKey("Return");
-        waitForScreen([&](const WindowImage& i) { return cursorEdge(i, 0, 2) == cursorColour; },
-                      "the cursor's new colour");
+        waitForScreen(
+            [&](const WindowImage& i) { return cursorEdge(i, column, row) == cursorColour; },
+            "the cursor's new colour");
         releaseKey("Return");
     }
+    void switchMode(const Rgb& cursorColour) { switchModeAt(0, 2, cursorColour); }
 
     // Right in edit mode on (0, 2), until the cell's new image is shown.
     void raiseFirstCell()

@@ -1,7 +1,7 @@
 // What only the Windows editor has to show, run under Wine: the same
 // pictures as the Linux editor to the pixel, the console's and the session's
-// requests to end, read-only attributes, bytes that end a file read in text
-// mode, long names and backslashes.
+// requests to end, bytes that end a file read in text mode, long names and
+// backslashes. (A read-only level is in editor_keeps_work_test.cpp.)
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -18,14 +18,10 @@ namespace {
 // Every type the editor draws, 7 and above included, in rows 2 to 13.
 std::string levelOfEveryType()
 {
-    std::string text = blankLevel();
     const char values[] = "0123456789A~\xC8\xCF";
-    for (std::size_t row = 2; row < 14; ++row) {
-        for (std::size_t column = 0; column < 16; ++column) {
-            text[row * kLineLength + column * 2] = values[(row * 3 + column) % 14];
-        }
-    }
-    return text;
+    return levelTextOf(
+        [&](int column, int row) { return row < 2 ? '0' : values[(row * 3 + column) % 14]; },
+        kLineEnd);
 }
 
 std::string sampleLevel()
@@ -80,22 +76,6 @@ bool writeBlendedSprites(const std::string& sprites)
     return true;
 }
 
-int differingPixels(const WindowImage& a, const WindowImage& b, std::string& first)
-{
-    int count = 0;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            if (a.at(x, y) == b.at(x, y)) continue;
-            if (count++ == 0) {
-                std::ostringstream where;
-                where << "(" << x << ", " << y << "): " << a.at(x, y) << " and " << b.at(x, y);
-                first = where.str();
-            }
-        }
-    }
-    return count;
-}
-
 // Runs the Windows helper that sends the editor a request to end, as
 // Windows does: "session" (log-off) or "break" (Ctrl+Break).
 int sendWindowsEvent(const std::string& event)
@@ -135,16 +115,8 @@ public:
                       "the cursor on its new cell");
     }
 
-    // Enter held until the cursor on (column, row) shows the new mode.
-    void switchModeAt(int column, int row, const Rgb& colour)
-    {
-        pressKey("Return");
-        waitForScreen([&](const WindowImage& i) { return cursorEdge(i, column, row) == colour; },
-                      "the cursor's new colour");
-        releaseKey("Return");
-    }
-
     using Editor::editFirstCell;
+    using Editor::switchModeAt;
 };
 
 // Direct3D, Allegro's driver on Windows, and OpenGL, its driver on Linux,
@@ -174,7 +146,7 @@ TEST_F(WindowsEditor, ShowsEveryPixelAsTheLinuxEditorDoes)
         ASSERT_EQ(onWindows.width, onLinux.width);
         ASSERT_EQ(onWindows.height, onLinux.height);
         std::string first;
-        EXPECT_EQ(differingPixels(onWindows, onLinux, first), 0)
+        EXPECT_EQ(differingPixels(onWindows, onLinux, &first), 0)
             << scene.name << ", first at " << first;
     }
 }
@@ -208,44 +180,6 @@ TEST_F(WindowsEditor, ConsoleAndSessionRequestsToEndSaveTheLevel)
         EXPECT_EQ(waitForExit(run, kPatience), 0) << c.what;
         EXPECT_EQ(readFile(work.file(level)), withFirstCellRaised(levelWith(7, 7, '3'))) << c.what;
     }
-}
-
-// While a message box waits for an answer there is nothing left to save:
-// Ctrl+C ends the editor at once, with the status it was ending with.
-TEST_F(WindowsEditor, AMessageBoxDoesNotHoldUpCtrlC)
-{
-    makeFolder(work.file("levels/folder.lvl"));  // a level that can't be read
-    start({"levels/folder.lvl"});
-    ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
-    kill(run.pid, SIGINT);
-    EXPECT_EQ(waitForExit(run, kPatience), 255);
-
-    editALockedLevelAndQuit(false);
-    ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
-    kill(run.pid, SIGINT);
-    EXPECT_EQ(waitForExit(run, kPatience), 1) << "the save had failed";
-    EXPECT_EQ(recoveryCopies().size(), 1u);
-}
-
-// Wine shows a file without write permission as one with the read-only
-// attribute, which the editor must never replace; the work goes to a
-// recovery copy in %LOCALAPPDATA%\gorvane-editor, which the message names.
-TEST_F(WindowsEditor, AReadOnlyLevelIsNeverReplacedAndTheWorkIsKept)
-{
-    editALockedLevelAndQuit(false, work.file("errors.log"));
-    EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
-    EXPECT_EQ(waitForExit(run, kPatience), 1);
-    EXPECT_EQ(readFile(work.file("levels/locked.lvl")), levelWith(9, 9, '2'));
-
-    const std::vector<std::string> copies = recoveryCopies();
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(readFile(copies[0]), withFirstCellRaised(levelWith(9, 9, '2')));
-    const std::string name = copies[0].substr(copies[0].rfind('/') + 1);
-    EXPECT_EQ(name.rfind("locked.", 0), 0u) << name;
-    const std::string log = readFile(work.file("errors.log"));
-    EXPECT_NE(log.find("The level was kept in \"C:\\users\\"), std::string::npos) << log;
-    EXPECT_NE(log.find("\\AppData\\Local\\gorvane-editor\\" + name + "\""), std::string::npos)
-        << log;
 }
 
 // In text mode the C runtime ends a file at a byte 0x1A; the level is read

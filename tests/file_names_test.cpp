@@ -17,9 +17,23 @@ std::string longAccentedName()
     return text + "x";
 }
 
-bool isWholeUtf8(const std::string& text)
+// True if every character of `text` is whole, well-formed UTF-8.
+bool isValidUtf8(const std::string& text)
 {
-    return text.empty() || (static_cast<unsigned char>(text.back()) & 0xC0) != 0xC0;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80         ? 1
+                                   : lead >> 5 == 0x6  ? 2
+                                   : lead >> 4 == 0xE  ? 3
+                                   : lead >> 3 == 0x1E ? 4
+                                                       : 0;
+        if (length == 0 || at + length > text.size()) return false;
+        for (std::size_t i = 1; i < length; ++i) {
+            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return false;
+        }
+        at += length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -47,17 +61,30 @@ TEST(FileNames, ShortenedNamesNeverSplitACharacter)
     EXPECT_EQ(shortenedName("abcdef", 4), "abcd");
     EXPECT_EQ(shortenedName("a\xC3\xA9", 2), "a") << "the two-byte é is dropped whole";
     EXPECT_EQ(shortenedName(longAccentedName(), 201).size(), 200u);
-    // The names the editor cuts: what is left of the level's name before
-    // the tag ends on a whole character.
+}
+
+// The names the editor makes from a long name of two-byte characters: each
+// is whole UTF-8 (no character cut in half), fits in a folder, and differs
+// from the one made from a name alike up to the last character.
+TEST(FileNames, NamesMadeFromALongNameAreWholeFittingAndTheirOwn)
+{
     const std::string name = longAccentedName();
-    const std::string prefix = temporaryFilePrefix(name);
-    const std::string kept =
-        prefix.substr(1, prefix.size() - 1 - std::string("~12345678.save-").size());
-    EXPECT_EQ(name.rfind(kept, 0), 0u);
-    EXPECT_TRUE(isWholeUtf8(kept)) << kept.size() << " bytes kept";
-    const std::string copy = earlierContentsName(name);
-    const std::string copyKept = copy.substr(0, copy.size() - std::string("~12345678~").size());
-    EXPECT_TRUE(isWholeUtf8(copyKept)) << copyKept.size() << " bytes kept";
+    std::string other = name;
+    other.back() = 'y';
+    const struct {
+        const char* what;
+        std::string (*make)(const std::string&);
+        std::size_t room;  // bytes the name must leave free
+    } makers[] = {
+        {"temporary file", temporaryFilePrefix, kTemporarySuffixLength},
+        {"NAME~", earlierContentsName, 0},
+    };
+    for (const auto& maker : makers) {
+        const std::string made = maker.make(name);
+        EXPECT_TRUE(isValidUtf8(made)) << maker.what;
+        EXPECT_LE(made.size() + maker.room, kMaxFileName) << maker.what;
+        EXPECT_NE(made, maker.make(other)) << maker.what;
+    }
 }
 
 TEST(FileNames, EarlierContentsGoToNameWithATilde)
@@ -102,4 +129,22 @@ TEST(FileNames, RecoveryCopiesCarryTheDateAndTimeBeforeTheExtension)
     EXPECT_LE(copy.size(), kMaxFileName);
     const std::string ending = ".2026-12-18-090507-12.lvl";
     EXPECT_EQ(copy.substr(copy.size() - ending.size()), ending);
+}
+
+TEST(FileNames, APathSplitsIntoItsFolderAndName)
+{
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* name;
+    } cases[] = {
+        {"levels/castle.lvl", "levels", "castle.lvl"},
+        {"castle.lvl", ".", "castle.lvl"},
+        {"/castle.lvl", "/", "castle.lvl"},  // a level in the root folder
+        {"/home/user/castle.lvl", "/home/user", "castle.lvl"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(folderOf(c.path), c.folder) << c.path;
+        EXPECT_EQ(fileNameOf(c.path), c.name) << c.path;
+    }
 }

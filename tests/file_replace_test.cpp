@@ -3,15 +3,23 @@
 #include "level/file_replace.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <string>
 
 #include "fat_disk.h"
 #include "level/level_file.h"
+#include "refused_calls.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "unprivileged.h"
@@ -62,29 +70,6 @@ TEST(FileReplace, PermissionsAndOwnerAreKept)
     ASSERT_TRUE(writeBlankLevel(folder.file("new.lvl")));
     umask(previous);
     EXPECT_EQ(modeOf(folder.file("new.lvl")), 0640u);
-}
-
-// Only the finished file is ever seen under the level's name; no temporary
-// file is left after a save that worked or one that failed, and files left by
-// a killed save of the same level are cleaned up.
-TEST(FileReplace, NoTemporaryFileIsLeftBehind)
-{
-    TempFolder folder;
-    const std::string prefix = temporaryFilePrefix("level.lvl");
-    writeFile(folder.file(prefix + "a1b2c3"), "left by a killed save");
-    writeFile(folder.file(prefix + "longer-name"), "not one of ours");
-    writeFile(folder.file(temporaryFilePrefix("other.lvl") + "a1b2c3"), "another level's");
-
-    ASSERT_TRUE(writeLevel(folder.file("level.lvl"), gridOfType(6)));
-    const std::set<std::string> expected = {"level.lvl", prefix + "longer-name",
-                                            temporaryFilePrefix("other.lvl") + "a1b2c3"};
-    EXPECT_EQ(folderEntries(folder.path), expected);
-
-    mkdir(folder.file("folder.lvl").c_str(), 0755);
-    EXPECT_FALSE(writeLevel(folder.file("folder.lvl"), gridOfType(6)));
-    std::set<std::string> withFolder = expected;
-    withFolder.insert("folder.lvl");
-    EXPECT_EQ(folderEntries(folder.path), withFolder);
 }
 
 TEST(FileReplace, AReadOnlyLevelIsNeverReplaced)
@@ -204,4 +189,79 @@ TEST(FileReplace, OwnFilesNeverFollowAPlantedLink)
     EXPECT_EQ(modeOf(folder.file("new.lvl")), 0600u) << "for the user's eyes only";
     EXPECT_EQ(writeLevelAsNewFile(folder.file("new.lvl"), gridOfType(2)), NewFileResult::nameTaken);
     EXPECT_EQ(readFile(folder.file("new.lvl")), levelOfType(1));
+}
+
+// A device takes the level in place; when the bytes go nowhere (a full
+// device), the save says it failed.
+TEST(FileReplace, AWriteThatWentNowhereIsAFailedSave)
+{
+    EXPECT_FALSE(writeLevel("/dev/full", gridOfType(3)));
+    EXPECT_FALSE(writeBlankLevel("/dev/full"));
+    EXPECT_TRUE(writeLevel("/dev/null", gridOfType(3))) << "a device that takes the bytes";
+}
+
+// Some file systems refuse to change permissions with EPERM (the kernel's
+// vfat among them); the level still saves there, as on one that answers
+// ENOSYS.
+TEST(FileReplace, AFileSystemThatRefusesPermissionChangesStillSaves)
+{
+    if (!canRefuseCalls()) GTEST_SKIP() << "SKIPPED: no seccomp filter on this architecture";
+    TempFolder folder;
+    const std::string path = folder.file("level.lvl");
+    writeFile(path, levelOfType(1));
+    chmod(path.c_str(), 0640);
+    const bool saved = runWithCallsRefused({SYS_chmod, SYS_fchmod, SYS_fchmodat}, EPERM, [&] {
+        return writeLevel(path, gridOfType(5)) && writeBlankLevel(folder.file("new.lvl"));
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(readFile(path), levelOfType(5));
+    EXPECT_EQ(readFile(folder.file("new.lvl")), levelOfType(0));
+    EXPECT_EQ(folderEntries(folder.path), (std::set<std::string>{"level.lvl", "new.lvl"}));
+}
+
+// Another user who may list the folder watches it for new files and opens
+// each one at once: a level only its owner may read must never be readable
+// through the temporary file of its save, not even for a moment.
+TEST(FileReplace, AnotherUserNeverReadsAPrivateLevelThroughATemporaryFile)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "SKIPPED: needs root, to watch as another user";
+    TempFolder folder;
+    const std::string path = folder.file("private.lvl");
+    writeFile(path, levelOfType(1));
+    chmod(path.c_str(), 0600);
+    int ready[2], report[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t watcher = fork();
+    if (watcher == 0) {
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+        const int watch = inotify_init();
+        if (watch < 0 || inotify_add_watch(watch, folder.path.c_str(), IN_CREATE) < 0) _exit(4);
+        if (write(ready[1], "r", 1) != 1) _exit(5);
+        alignas(inotify_event) char events[4096];
+        for (;;) {
+            const ssize_t length = read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                const int opened = open(folder.file(event->name).c_str(), O_RDONLY);
+                if (opened >= 0) {
+                    close(opened);
+                    if (write(report[1], event->name, std::strlen(event->name)) < 0) _exit(6);
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+    close(ready[1]);
+    close(report[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the watcher never started";
+    for (int save = 0; save < 500; ++save) ASSERT_TRUE(writeLevel(path, gridOfType(save % 7)));
+    kill(watcher, SIGKILL);
+    waitpid(watcher, nullptr, 0);
+    char opened[256] = {};
+    EXPECT_EQ(read(report[0], opened, sizeof opened - 1), 0) << "the other user opened " << opened;
+    close(ready[0]);
+    close(report[0]);
+    EXPECT_EQ(modeOf(path), 0600u);
 }

@@ -15,33 +15,6 @@
 
 namespace {
 
-// The level text as Windows writes it: each line ends in CR LF.
-std::string windowsText(const std::string& text)
-{
-    std::string converted;
-    for (char c : text) converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return converted;
-}
-
-DWORD attributesOf(const std::string& path)
-{
-    return GetFileAttributesW(extendedPath(path).c_str());
-}
-
-std::set<std::string> namesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(extendedPath(folder + "/*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = utf8FromWide(found.cFileName);
-        if (name != "." && name != "..") names.insert(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-}
-
 // Another program's handle on the file, with the sharing it allows others.
 struct HeldOpen {
     HANDLE file;
@@ -59,8 +32,7 @@ TEST(WindowsFileReplace, LinesEndInCarriageReturnAndLineFeed)
 {
     TempFolder folder;
     ASSERT_TRUE(writeLevel(folder.file("level.lvl"), gridOfType(3)));
-    EXPECT_EQ(readFile(folder.file("level.lvl")), windowsText(levelOfType(3)));
-    EXPECT_EQ(std::string(kTextLineEnd), "\r\n");
+    EXPECT_EQ(readFile(folder.file("level.lvl")), withCrLf(levelOfType(3)));
 }
 
 TEST(WindowsFileReplace, AReadOnlyLevelIsNeverReplaced)
@@ -74,7 +46,7 @@ TEST(WindowsFileReplace, AReadOnlyLevelIsNeverReplaced)
     EXPECT_TRUE(levelStream.fail());
     EXPECT_EQ(readFile(path), levelOfType(1));
     EXPECT_NE(attributesOf(path) & FILE_ATTRIBUTE_READONLY, 0u);
-    EXPECT_EQ(namesIn(folder.path), std::set<std::string>{"level.lvl"});
+    EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"});
     SetFileAttributesW(extendedPath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -88,7 +60,7 @@ TEST(WindowsFileReplace, TheLevelsAttributesAreKept)
     ASSERT_EQ(attributesOf(path) & kept, kept) << "the file system keeps no attributes";
 
     ASSERT_TRUE(writeLevel(path, gridOfType(4)));
-    EXPECT_EQ(readFile(path), windowsText(levelOfType(4)));
+    EXPECT_EQ(readFile(path), withCrLf(levelOfType(4)));
     EXPECT_EQ(attributesOf(path) & kept, kept);
 }
 
@@ -112,9 +84,9 @@ TEST(WindowsFileReplace, ATargetHeldOpenFailsSafely)
             EXPECT_FALSE(writeLevel(path, gridOfType(2))) << c.name;
         }
         EXPECT_EQ(readFile(path), levelOfType(1)) << c.name;
-        EXPECT_EQ(namesIn(folder.path), std::set<std::string>{"level.lvl"}) << c.name;
+        EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"}) << c.name;
         EXPECT_TRUE(writeLevel(path, gridOfType(2))) << "once it is let go, " << c.name;
-        EXPECT_EQ(readFile(path), windowsText(levelOfType(2))) << c.name;
+        EXPECT_EQ(readFile(path), withCrLf(levelOfType(2))) << c.name;
     }
 }
 
@@ -123,7 +95,7 @@ TEST(WindowsFileReplace, AUnicodeNameIsWrittenAndReadByItsOwnName)
     TempFolder folder;
     const std::string name = "my level \xC3\xBC \xE6\xA3\xAE \xF0\x9F\x90\x89.lvl";  // ü, 森, 🐉
     ASSERT_TRUE(writeLevel(folder.file(name), gridOfType(5)));
-    EXPECT_EQ(namesIn(folder.path), std::set<std::string>{name});
+    EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{name});
     const std::wstring wide = L"my level \u00FC \u68EE \U0001F409.lvl";
     EXPECT_NE(GetFileAttributesW((wideFromUtf8(folder.path) + L"\\" + wide).c_str()),
               INVALID_FILE_ATTRIBUTES);
@@ -149,22 +121,5 @@ TEST(WindowsFileReplace, LongPathsAndBothSlashes)
     LevelGrid grid = gridOfType(0);
     EXPECT_EQ(readLevel(path, grid), LevelReadResult::read);
     EXPECT_EQ(cellAt(grid, 3, 3).type, 2);
-    EXPECT_EQ(namesIn(deepFolder), std::set<std::string>{"level.lvl"});
-}
-
-// No temporary file stays after a save that worked or one that failed, and
-// those left by a killed save of the same level are removed.
-TEST(WindowsFileReplace, NoTemporaryFileIsLeftBehind)
-{
-    TempFolder folder;
-    const std::string prefix = temporaryFilePrefix("level.lvl");
-    writeFile(folder.file(prefix + "a1b2c3"), "left by a killed save");
-    writeFile(folder.file(prefix + "longer-name"), "not one of ours");
-
-    ASSERT_TRUE(writeLevel(folder.file("level.lvl"), gridOfType(6)));
-    const std::set<std::string> expected = {"level.lvl", prefix + "longer-name"};
-    EXPECT_EQ(namesIn(folder.path), expected);
-
-    EXPECT_FALSE(writeLevel(folder.file("no-folder/level.lvl"), gridOfType(6)));
-    EXPECT_EQ(namesIn(folder.path), expected);
+    EXPECT_EQ(folderEntries(deepFolder), std::set<std::string>{"level.lvl"});
 }

@@ -15,11 +15,6 @@
 
 namespace {
 
-DWORD attributesOf(const std::string& path)
-{
-    return GetFileAttributesW(extendedPath(path).c_str());
-}
-
 // Points %LOCALAPPDATA% at a folder of the test's own while it lives.
 struct LocalAppData {
     TempFolder folder;

@@ -107,23 +107,33 @@ TEST(KeyboardEditing, OnlyTheCellUnderTheCursorChanges)
     }
 }
 
-// Walking the cursor with every key from the start never reaches rows 0 and 1
-// or leaves the grid.
+// Walking the cursor from the start with every arrow key, alone and
+// together, never reaches rows 0 and 1 or leaves the grid, and it reaches
+// every editable cell.
 TEST(KeyboardEditing, CursorStaysOnTheEditableRows)
 {
     LevelGrid grid{};
     EditorState state = kStartState;
-    EXPECT_EQ(state.cursorColumn, 0);
-    EXPECT_EQ(state.cursorRow, 2);
-    EXPECT_FALSE(state.editMode);
-    for (int step = 0; step < 200; ++step) {
+    bool visited[kGridColumns][kGridRows] = {};
+    unsigned mixed = 20261218;
+    for (int step = 0; step < 5000; ++step) {
+        mixed = mixed * 1103515245u + 12345u;
+        const unsigned keys = mixed >> 16;
         PendingInput input{};
-        input.upPending = step % 3 != 0;
-        input.leftPending = step % 5 == 0;
+        input.upPending = keys & 1;
+        input.downPending = keys & 2;
+        input.leftPending = keys & 4;
+        input.rightPending = keys & 8;
         applyPendingInput(input, state, grid);
-        ASSERT_GE(state.cursorRow, 2);
-        ASSERT_LE(state.cursorRow, 13);
-        ASSERT_GE(state.cursorColumn, 0);
-        ASSERT_LE(state.cursorColumn, 15);
+        ASSERT_GE(state.cursorRow, kFirstEditableRow) << "step " << step;
+        ASSERT_LE(state.cursorRow, kLastEditableRow) << "step " << step;
+        ASSERT_GE(state.cursorColumn, 0) << "step " << step;
+        ASSERT_LT(state.cursorColumn, kGridColumns) << "step " << step;
+        visited[state.cursorColumn][state.cursorRow] = true;
+    }
+    for (int column = 0; column < kGridColumns; ++column) {
+        for (int row = kFirstEditableRow; row <= kLastEditableRow; ++row) {
+            EXPECT_TRUE(visited[column][row]) << column << ", " << row;
+        }
     }
 }

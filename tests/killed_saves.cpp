@@ -1,6 +1,8 @@
 #include "killed_saves.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,21 +32,49 @@ void killSavesAtRandom(const std::vector<std::string>& command, const std::strin
     const std::string levelName = fileNameOf(path);
     std::mt19937 random(20261218);
     std::uniform_int_distribution<int> steps(0, longestWait);
-    int sawA = 0, sawB = 0, killedMidSave = 0;
+    int sawA = 0, sawB = 0, killedMidSave = 0, failedStarts = 0;
+    constexpr int kFailedStartsAllowed = 3;
+    TempFolder logFolder;
+    const std::string saverLog = logFolder.file("saver.log");
     for (int round = 0; round < rounds; ++round) {
+        int said[2];
+        ASSERT_EQ(pipe(said), 0);
         const pid_t saver = fork();
         if (saver == 0) {
+            // Nothing of the saver's (under Wine, of the processes Wine
+            // leaves behind) holds the test's own output open.
+            close(said[0]);
+            dup2(said[1], STDOUT_FILENO);
+            const int log = open(saverLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (log >= 0) dup2(log, STDERR_FILENO);
             std::vector<char*> argv;
             for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
             argv.push_back(nullptr);
             execv(argv[0], argv.data());
             _exit(127);
         }
-        std::this_thread::sleep_for(step * steps(random));
+        close(said[1]);
+        // However long the start took (Wine's, a sanitizer's), the kills
+        // fall among the saves.
+        pollfd started = {said[0], POLLIN, 0};
+        char first = 0;
+        const bool saving = poll(&started, 1, 60000) == 1 && read(said[0], &first, 1) == 1;
+        close(said[0]);
+        if (saving) std::this_thread::sleep_for(step * steps(random));
         kill(saver, SIGKILL);
         int status = 0;
         waitpid(saver, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself, status " << status;
+        // A saver that never got as far as saving (Wine now and then fails
+        // to start a program) is no round: started again, a few times.
+        if (!saving && failedStarts < kFailedStartsAllowed) {
+            std::printf("the saver never started: %s\n", readFile(saverLog).c_str());
+            ++failedStarts;
+            --round;
+            continue;
+        }
+        ASSERT_TRUE(saving) << "the saver never said it was saving: " << readFile(saverLog);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "the saver stopped by itself, status " << status << ": " << readFile(saverLog);
 
         const std::string contents = readFile(path);
         ASSERT_TRUE(contents == levelA || contents == levelB)
@@ -54,8 +84,9 @@ void killSavesAtRandom(const std::vector<std::string>& command, const std::strin
         ASSERT_LE(leftOver, 1) << "round " << round;
         killedMidSave += leftOver;
     }
-    // How the kills fell, for the record: which level was on disk, and how
-    // often a save was cut off half-way.
     std::printf("level A %d times, level B %d times, killed mid-save %d times\n", sawA, sawB,
                 killedMidSave);
+    EXPECT_GT(sawA, 0) << "no kill found the first level";
+    EXPECT_GT(sawB, 0) << "no kill came after the saver's first save";
+    EXPECT_GT(killedMidSave, 0) << "no kill landed inside a save";
 }

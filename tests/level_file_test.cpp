@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -212,4 +213,27 @@ TEST(LevelFile, AFolderInTheWayIsNotReplaced)
     makeFolder(folder.file("taken.lvl"));
     EXPECT_FALSE(writeLevel(folder.file("taken.lvl"), referenceGrid()));
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::u8path(folder.file("taken.lvl"))));
+}
+
+// Only the finished file is ever seen under the level's name; no temporary
+// file is left after a save that worked or one that failed, and files left by
+// a killed save of the same level are cleaned up.
+TEST(LevelFile, NoTemporaryFileIsLeftBehind)
+{
+    TempFolder folder;
+    const std::string prefix = temporaryFilePrefix("level.lvl");
+    writeFile(folder.file(prefix + "a1b2c3"), "left by a killed save");
+    writeFile(folder.file(prefix + "longer-name"), "not one of ours");
+    writeFile(folder.file(temporaryFilePrefix("other.lvl") + "a1b2c3"), "another level's");
+
+    ASSERT_TRUE(writeLevel(folder.file("level.lvl"), gridOfType(6)));
+    std::set<std::string> expected = {"level.lvl", prefix + "longer-name",
+                                      temporaryFilePrefix("other.lvl") + "a1b2c3"};
+    EXPECT_EQ(folderEntries(folder.path), expected);
+
+    EXPECT_FALSE(writeLevel(folder.file("no-folder/level.lvl"), gridOfType(6)));
+    makeFolder(folder.file("folder.lvl"));
+    EXPECT_FALSE(writeLevel(folder.file("folder.lvl"), gridOfType(6)));
+    expected.insert("folder.lvl");
+    EXPECT_EQ(folderEntries(folder.path), expected) << "a failed save leaves nothing";
 }

@@ -27,14 +27,6 @@ TEST(LevelGrid, GeometryFollowsColumnAndRow)
     }
 }
 
-TEST(LevelGrid, StoredColumnByColumn)
-{
-    LevelGrid grid{};
-    // Cell (1, 0) follows the 14 cells of column 0 in memory.
-    EXPECT_EQ(&cellAt(grid, 1, 0), &cellAt(grid, 0, 0) + kGridRows);
-    EXPECT_EQ(sizeof(grid.tiles) / sizeof(Tile), 224u);
-}
-
 TEST(LevelGrid, GeometryLeavesTypesAlone)
 {
     LevelGrid grid{};

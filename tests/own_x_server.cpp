@@ -17,8 +17,10 @@ OwnXServer::OwnXServer()
     const pid_t child = fork();
     if (child == 0) {
         close(numberPipe[0]);
+        // -noreset: the server would otherwise reset whenever its last
+        // client leaves, and drop a connection that came in meanwhile.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", "-ac", static_cast<char*>(nullptr));
+               "tcp", "-ac", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(numberPipe[1]);

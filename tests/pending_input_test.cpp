@@ -1,6 +1,9 @@
-// Events to flags, and when a frame may run.
+// Events to flags, and when a frame may run. The events and keys the rules
+// must pass over are the library's own, by the library's names (only its
+// headers are used: the rules run without it).
 #include "editor/pending_input.h"
 
+#include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,9 +26,11 @@ constexpr Event keyUp(int key)
 }
 constexpr Event kTick{event_code::timer, 0};
 constexpr Event kClose{event_code::displayClose, 0};
-constexpr int kKeypadEnter = 91;
-constexpr int kSpace = 75;
-constexpr int kCharEvent = 11;  // the library's repeating character event
+constexpr int kKeypadEnter = ALLEGRO_KEY_PAD_ENTER;
+constexpr int kSpace = ALLEGRO_KEY_SPACE;
+constexpr int kCharEvent = ALLEGRO_EVENT_KEY_CHAR;  // repeats while a key is held
+constexpr int kMouseMoved = ALLEGRO_EVENT_MOUSE_AXES;
+constexpr int kWindowFocused = ALLEGRO_EVENT_DISPLAY_SWITCH_IN;
 
 PendingInput after(const std::vector<Event>& events)
 {
@@ -68,9 +73,10 @@ TEST(PendingInput, ReleasesAndOtherEvents)
     EXPECT_TRUE(thrice.rightPending);
 
     const PendingInput none{};
-    for (const Event& ignored : {keyDown(kKeypadEnter), keyDown(kSpace), keyUp(key_code::left),
-                                 Event{kCharEvent, key_code::right},
-                                 Event{kCharEvent, key_code::enter}, Event{20, 0}, Event{45, 0}}) {
+    for (const Event& ignored :
+         {keyDown(kKeypadEnter), keyDown(kSpace), keyUp(key_code::left),
+          Event{kCharEvent, key_code::right}, Event{kCharEvent, key_code::enter},
+          Event{kMouseMoved, 0}, Event{kWindowFocused, 0}}) {
         const PendingInput input = after({ignored});
         EXPECT_EQ(0, std::memcmp(&input, &none, sizeof input))
             << ignored.type << "/" << ignored.key;

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "level/level_file.h"
 #include "temp_folder.h"
@@ -62,6 +67,9 @@ TEST(RecoveryCopy, GoesToTheStateFolderMadeForIt)
     EXPECT_EQ(readFile(copy), levelOfType(5));
     EXPECT_EQ(modeOf(copy), 0600u);
     EXPECT_EQ(modeOf(folder), 0700u);
+    // The missing folders above it were made for the user alone too.
+    EXPECT_EQ(modeOf(places.folder.file("state")), 0700u);
+    EXPECT_EQ(modeOf(places.folder.file("state/deeper")), 0700u);
 
     const std::string second = writeRecoveryCopy("levels/castle.lvl", gridOfType(6));
     EXPECT_NE(second, copy) << "a copy never replaces another";
@@ -83,4 +91,70 @@ TEST(RecoveryCopy, FallsBackToTheTemporaryFolder)
     const std::string inTmp = writeRecoveryCopy("castle.lvl", gridOfType(2));
     EXPECT_EQ(inTmp.rfind("/tmp/castle.", 0), 0u) << inTmp;
     std::remove(inTmp.c_str());
+}
+
+// A relative state folder is not one: the rules name only absolute ones, and
+// a relative one would put the copy wherever the editor was started.
+TEST(RecoveryCopy, ARelativeStateFolderIsPassedOver)
+{
+    RecoveryPlaces places("unused", "tmp");
+    const EnvironmentSetting relative("XDG_STATE_HOME", "relative-state");
+    const EnvironmentSetting home("HOME", places.folder.file("home"));
+    mkdir(places.folder.file("home").c_str(), 0700);
+    const std::string copy = writeRecoveryCopy("castle.lvl", gridOfType(3));
+    EXPECT_EQ(copy.rfind(places.folder.file("home/.local/state/gorvane-editor/castle."), 0), 0u)
+        << copy;
+    EXPECT_FALSE(fileExists("relative-state"));
+}
+
+// The name tells the user when the work was kept, by the clock they read.
+TEST(RecoveryCopy, TheNameShowsLocalTime)
+{
+    RecoveryPlaces places("state", "tmp");
+    const EnvironmentSetting zone("TZ", "JST-9");  // nine hours east of UTC, no summer time
+    tzset();
+    const std::time_t before = std::time(nullptr);
+    const std::string copy = writeRecoveryCopy("castle.lvl", gridOfType(3));
+    const std::time_t after = std::time(nullptr);
+    std::set<std::string> names;
+    for (std::time_t moment = before; moment <= after; ++moment) {
+        const std::time_t inJapan = moment + 9 * 3600;
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", std::gmtime(&inJapan));
+        names.insert(
+            places.folder.file(std::string("state/gorvane-editor/castle.") + stamp + ".lvl"));
+    }
+    EXPECT_EQ(names.count(copy), 1u) << copy;
+    unsetenv("TZ");
+    tzset();
+}
+
+// Many copies of one level in the same second, made at once by as many
+// editors: each gets a file of its own, and none replaces another.
+TEST(RecoveryCopy, CopiesMadeAtOnceNeverReplaceEachOther)
+{
+    RecoveryPlaces places("state", "tmp");
+    constexpr int kEditors = 40;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> editors;
+    for (int editor = 0; editor < kEditors; ++editor) {
+        const pid_t child = fork();
+        if (child == 0) {
+            close(start[1]);
+            char go = 0;
+            if (read(start[0], &go, 1) != 0) _exit(3);  // waits until the pipe is closed
+            _exit(writeRecoveryCopy("castle.lvl", gridOfType(editor % 7)).empty() ? 1 : 0);
+        }
+        editors.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);  // all of them go
+    for (const pid_t child : editors) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    EXPECT_EQ(folderEntries(places.folder.file("state/gorvane-editor")).size(),
+              static_cast<std::size_t>(kEditors));
 }

@@ -2,7 +2,14 @@
 // moments. The old level must survive whole, and no temporary file may pile up.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
 #include "killed_saves.h"
+#include "level/file_names.h"
 #include "level/level_file.h"
 #include "temp_folder.h"
 #include "test_levels.h"
@@ -40,4 +47,77 @@ TEST(SaveFaults, AKilledSaveNeverLeavesADamagedLevel)
     if (HasFatalFailure()) return;
     ASSERT_TRUE(writeLevel(path, gridOfType(2)));
     EXPECT_EQ(temporaryFilesIn(folder.path, "level.lvl"), 0) << "the next save cleans up";
+}
+
+namespace {
+
+// The first quoted name in a traced call.
+std::string quotedName(const std::string& line, std::size_t from = 0)
+{
+    const std::size_t open = line.find('"', from);
+    const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+    return close == std::string::npos ? "" : line.substr(open + 1, close - open - 1);
+}
+
+}  // namespace
+
+// A crash or a power cut just after a save must find the new level or the
+// old one, never an empty file: the new contents reach the disk (fsync)
+// before the rename puts them under the level's name. Checked on a trace of
+// the system calls of one save: the file renamed onto the level was synced,
+// through any descriptor open on it, before the rename.
+TEST(SaveFaults, TheNewLevelIsOnDiskBeforeItIsRenamedIntoPlace)
+{
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "SKIPPED: strace is not installed (./test.sh installs it)";
+    }
+    TempFolder folder;
+    const std::string path = folder.file("level.lvl");
+    ASSERT_TRUE(writeLevel(path, gridOfType(1)));
+    const std::string trace = folder.file("trace");
+    // The leak check of a sanitizer build can't run under a tracer.
+    const std::string command =
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+        "strace -qq -o '" +
+        trace +
+        "' -e trace=open,openat,fsync,fdatasync,rename,renameat,"
+        "renameat2,close,dup,dup2,dup3 '" SAVE_LOOP_PATH "' '" +
+        path + "' 1 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(readFile(path), levelOfType(1));
+
+    // Which file each descriptor is open on, by the name it was opened by
+    // (a descriptor reopened through /proc/self/fd/N is the same file).
+    std::map<int, std::string> openOn;
+    std::set<std::string> synced;
+    bool renamed = false;
+    std::istringstream lines(readFile(trace));
+    const std::regex result(R"(= (-?\d+))");
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch got;
+        const bool hasResult = std::regex_search(line, got, result);
+        const int value = hasResult ? std::stoi(got[1]) : -1;
+        const std::size_t call = line.find('(');
+        const std::string name = line.substr(0, call);
+        const std::size_t argument = call + 1;
+        if ((name == "openat" || name == "open") && value >= 0) {
+            std::string file = quotedName(line);
+            if (file.rfind("/proc/self/fd/", 0) == 0) {
+                file = openOn[std::stoi(file.substr(14))];
+            }
+            openOn[value] = fileNameOf(file);
+        } else if ((name == "fsync" || name == "fdatasync") && value == 0) {
+            synced.insert(openOn[std::stoi(line.substr(argument))]);
+        } else if (name.rfind("dup", 0) == 0 && value >= 0) {
+            openOn[value] = openOn[std::stoi(line.substr(argument))];
+        } else if (name.rfind("rename", 0) == 0 && value == 0) {
+            const std::string from = quotedName(line);
+            const std::string to = quotedName(line, line.find('"', line.find('"') + 1) + 1);
+            if (fileNameOf(to) != "level.lvl") continue;
+            renamed = true;
+            EXPECT_EQ(synced.count(fileNameOf(from)), 1u)
+                << from << " was renamed onto the level before it was synced";
+        }
+    }
+    EXPECT_TRUE(renamed) << "no rename onto the level in the trace";
 }

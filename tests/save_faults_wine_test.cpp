@@ -7,29 +7,16 @@
 #include "temp_folder.h"
 #include "test_levels.h"
 
-namespace {
-
-// A level as the Windows editor writes it: CR LF line ends.
-std::string windowsLevelOfType(int type)
-{
-    std::string text;
-    for (const char c : levelOfType(type))
-        text += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return text;
-}
-
-}  // namespace
-
 TEST(WindowsSaveFaults, AKilledSaveNeverLeavesADamagedLevel)
 {
     TempFolder folder;
     const std::string path = folder.file("level.lvl");
-    const std::string levelA = windowsLevelOfType(1);
-    const std::string levelB = windowsLevelOfType(6);
+    const std::string levelA = withCrLf(levelOfType(1));
+    const std::string levelB = withCrLf(levelOfType(6));
     writeFile(path, levelA);
     const std::string saveLoop = std::string(WINDOWS_TEST_TOOLS) + "/save_loop.exe";
     // Wine takes a good part of a second to start the program; the kills
-    // fall before, during and well into its saving.
+    // fall from its first save to well into its saving.
     killSavesAtRandom({WINE_RUN, saveLoop, path}, path, levelA, levelB, 40,
                       std::chrono::milliseconds(1), 2500);
 }

@@ -57,13 +57,3 @@ std::string makeDeepPath(const std::string& base, std::size_t length)
     }
     return path + "/" + std::string(length - path.size() - 1, 'f');
 }
-
-std::set<std::string> folderEntries(const std::string& path)
-{
-    std::set<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(fileSystemPath(path), error)) {
-        names.insert(entry.path().filename().u8string());
-    }
-    return names;
-}

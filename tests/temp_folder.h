@@ -24,8 +24,12 @@ void makeFolder(const std::string& path);
 // file in the deepest, `length` bytes long in all: the longest paths.
 std::string makeDeepPath(const std::string& base, std::size_t length);
 
-// The names in a folder, without "." and "..".
+// The names in a folder, without "." and "..". One file for each system.
 std::set<std::string> folderEntries(const std::string& path);
 
 // The permission bits of a file, links followed. POSIX systems only.
 mode_t modeOf(const std::string& path);
+
+// A file's attributes (read-only, hidden, ...), as GetFileAttributesW gives
+// them. Windows only.
+unsigned long attributesOf(const std::string& path);

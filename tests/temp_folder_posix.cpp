@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -22,4 +23,17 @@ mode_t modeOf(const std::string& path)
     struct stat status;
     if (stat(path.c_str(), &status) != 0) return 0;
     return status.st_mode & 07777;
+}
+
+std::set<std::string> folderEntries(const std::string& path)
+{
+    std::set<std::string> names;
+    DIR* folder = opendir(path.c_str());
+    if (folder == nullptr) return names;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(folder);
+    return names;
 }

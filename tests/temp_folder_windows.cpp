@@ -28,3 +28,24 @@ TempFolder::TempFolder()
     std::fprintf(stderr, "no temporary folder could be made\n");
     std::abort();
 }
+
+// By the long-path form of the name, so that folders deeper than MAX_PATH
+// are listed too.
+std::set<std::string> folderEntries(const std::string& path)
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(extendedPath(path + "/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = utf8FromWide(found.cFileName);
+        if (name != "." && name != "..") names.insert(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+unsigned long attributesOf(const std::string& path)
+{
+    return GetFileAttributesW(extendedPath(path).c_str());
+}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 struct Rgb {
@@ -23,3 +24,8 @@ struct WindowImage {
     // (-1, -1, -1) outside the image, or for a window that could not be read.
     Rgb at(int x, int y) const;
 };
+
+// How many pixels two images of one size differ in (-1 if their sizes
+// differ); where `first` is given, it receives where the first one is and
+// its two colours.
+int differingPixels(const WindowImage& a, const WindowImage& b, std::string* first = nullptr);

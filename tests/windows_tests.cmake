@@ -36,6 +36,9 @@ add_executable(unit_tests
   temp_folder.cpp
   temp_folder_windows.cpp)
 target_link_libraries(unit_tests PRIVATE gorvane_rules gtest_main)
+# The key rules' tests name the library's events and keys: its headers only.
+target_include_directories(unit_tests PRIVATE
+  $<TARGET_PROPERTY:PkgConfig::ALLEGRO,INTERFACE_INCLUDE_DIRECTORIES>)
 add_test(NAME unit_tests COMMAND unit_tests)
 set_tests_properties(unit_tests PROPERTIES LABELS unit)
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -70,11 +71,54 @@ std::string copyReachableByAnyone(const std::string& program)
 }  // namespace
 
 // Windows of the editor come and go while the tests look at them; an error
-// about a window that just vanished is expected, not fatal.
-int ignoreXError(Display*, XErrorEvent*)
+// about a window that just vanished is expected, not fatal. Where it matters
+// whether a request failed, an XErrorCheck around it says so.
+namespace {
+
+unsigned long xErrorsSeen = 0;
+
+int countXError(Display*, XErrorEvent*)
 {
+    ++xErrorsSeen;
     return 0;
 }
+
+// The X server answers asynchronously: syncing at both ends ties every error
+// to the requests made in between.
+struct XErrorCheck {
+    Display* display;
+    unsigned long before;
+    explicit XErrorCheck(Display* d) : display(d)
+    {
+        XSync(display, False);
+        before = xErrorsSeen;
+    }
+    bool failed()
+    {
+        XSync(display, False);
+        return xErrorsSeen != before;
+    }
+};
+
+// An X server resets when its last client leaves, and drops a connection
+// that comes in while it does: the servers the tests start are told not to
+// (-noreset), but one started elsewhere may. The server is there, as the
+// test knows, so a refused connection is tried again.
+Display* openDisplayPatiently()
+{
+    constexpr int kAttempts = 50;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        Display* display = XOpenDisplay(nullptr);
+        if (display != nullptr) {
+            if (attempt > 1) std::fprintf(stderr, "x_session: display opened at try %d\n", attempt);
+            return display;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 Display* testDisplay()
 {
@@ -84,8 +128,8 @@ Display* testDisplay()
     if (display == nullptr || openedName != (name ? name : "")) {
         // A server a test started and stopped itself is gone: its connection
         // is dropped without a word to it.
-        XSetErrorHandler(ignoreXError);
-        display = XOpenDisplay(nullptr);
+        XSetErrorHandler(countXError);
+        display = name != nullptr ? openDisplayPatiently() : nullptr;
         openedName = name ? name : "";
     }
     return display;
@@ -119,6 +163,11 @@ WindowImage captureWindow(Window window)
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(testDisplay(), window, &attributes)) return WindowImage{};
     return captureArea(window, 0, 0, attributes.width, attributes.height);
+}
+
+WindowImage captureWindowArea(Window window, int x, int y, int width, int height)
+{
+    return captureArea(window, x, y, width, height);
 }
 
 WindowImage captureScreen(int x, int y, int width, int height)
@@ -300,23 +349,59 @@ std::string windowTitle(Window window)
     return title.empty() ? windowProperty(window, "WM_NAME", AnyPropertyType) : title;
 }
 
-bool isDialog(Window window)
+namespace {
+
+bool hasWindowType(Window window, const char* typeName)
 {
     Display* display = testDisplay();
     const std::string types = windowProperty(window, "_NET_WM_WINDOW_TYPE", XA_ATOM);
-    const long dialog =
-        static_cast<long>(XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False));
+    const long wanted = static_cast<long>(XInternAtom(display, typeName, False));
     for (std::size_t at = 0; at + sizeof(long) <= types.size(); at += sizeof(long)) {
         long type = 0;
         std::memcpy(&type, types.data() + at, sizeof type);
-        if (type == dialog) return true;
+        if (type == wanted) return true;
     }
     return false;
 }
 
-bool isMessageBox(Window window)
+}  // namespace
+
+WindowFacts windowFacts(Window window)
 {
-    return isDialog(window) || windowTitle(window).empty();
+    Display* display = testDisplay();
+    WindowFacts facts;
+    XErrorCheck check(display);
+    facts.title = windowTitle(window);
+    facts.dialog = hasWindowType(window, "_NET_WM_WINDOW_TYPE_DIALOG");
+    Window owner = 0;
+    facts.transient = XGetTransientForHint(display, window, &owner) != 0 && owner != 0;
+    // Read again after the properties: a window destroyed while they were
+    // read gives empty answers, which must not be taken for what it is.
+    XWindowAttributes attributes;
+    const bool viewable = XGetWindowAttributes(display, window, &attributes) != 0 &&
+                          attributes.map_state == IsViewable;
+    facts.exists = !check.failed() && viewable;
+    return facts;
+}
+
+bool isDialog(Window window)
+{
+    const WindowFacts facts = windowFacts(window);
+    return facts.exists && facts.dialog;
+}
+
+bool isMessageBox(const WindowFacts& facts)
+{
+    // Wine shows a Windows message box as a plain window without a title;
+    // the editor's window always has one (the program's name until the
+    // editor names it). Read from a window that still exists afterwards, an
+    // empty title is the window's own, not the trace of one that went.
+    return facts.exists && (facts.dialog || facts.transient || facts.title.empty());
+}
+
+bool isEditorWindow(const WindowFacts& facts)
+{
+    return facts.exists && !isMessageBox(facts) && facts.title == kEditorWindowTitle;
 }
 
 namespace {
@@ -414,6 +499,10 @@ EditorRun startEditorProcess(const std::string& editorPath, const std::string& w
     run.pid = fork();
     if (run.pid == 0) {
         if (chdir(workingFolder.c_str()) != 0) _exit(126);
+        // As a shell starts a command in the foreground, whatever this test
+        // program was started as: in a script's background job SIGINT and
+        // SIGQUIT come ignored, and an editor started so keeps them ignored.
+        for (const int quitSignal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) signal(quitSignal, SIG_DFL);
         if (display == DisplayUse::none) unsetenv("DISPLAY");
         const int nothing = open("/dev/null", O_RDONLY);
         dup2(nothing, STDIN_FILENO);
@@ -452,7 +541,7 @@ XWindow waitForMessageBox(const EditorRun& run, double seconds)
     waitUntil(
         [&] {
             for (Window window : windowsOfProcess(run.pid)) {
-                if (isMessageBox(window)) box = window;
+                if (isMessageBox(windowFacts(window))) box = window;
             }
             return box != 0;
         },
@@ -465,16 +554,14 @@ bool answerMessageBox(const EditorRun& run, double seconds)
     const Window box = waitForMessageBox(run, seconds);
     if (box == 0) return false;
     // The box takes keys once it is mapped and focused; Return activates its
-    // one button. Repeated until it goes away, as a user would.
+    // one button. Repeated until it goes away, as a user would. Only a box
+    // found to be one counts: it is answered when it is gone.
     return waitUntil(
         [&] {
             focusWindow(box);
             tapKey("Return");
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            for (Window window : windowsOfProcess(run.pid)) {
-                if (window == box) return false;
-            }
-            return true;
+            return !windowFacts(box).exists;
         },
         seconds);
 }

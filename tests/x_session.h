@@ -24,6 +24,9 @@ _XDisplay* testDisplay();
 // The window's contents as the X server shows them.
 WindowImage captureWindow(XWindow window);
 
+// A rectangle of the window's contents.
+WindowImage captureWindowArea(XWindow window, int x, int y, int width, int height);
+
 // A rectangle of the screen as it is shown, whatever window is on top.
 WindowImage captureScreen(int x, int y, int width, int height);
 
@@ -94,7 +97,8 @@ struct EditorRun {
 
 enum class DisplayUse { inherited, none };
 
-// Starts the editor in `workingFolder` with the given arguments; with
+// Starts the editor in `workingFolder` with the given arguments, with the
+// quit signals (SIGHUP, SIGINT, SIGQUIT, SIGTERM) at their defaults; with
 // `asUnprivileged` as root, it runs as the user nobody. Its standard error
 // goes to `errorLog` where one is named.
 EditorRun startEditorProcess(const std::string& editorPath, const std::string& workingFolder,
@@ -112,12 +116,29 @@ int waitForExit(EditorRun& run, double seconds);
 // The window's title as the window manager would show it.
 std::string windowTitle(XWindow window);
 
+// The title the editor gives its window.
+inline constexpr const char* kEditorWindowTitle = "Gorvane Level Editor";
+
+// What the tests tell windows apart by, read in one go. A window that was
+// destroyed while it was read does not exist: its other answers mean
+// nothing.
+struct WindowFacts {
+    bool exists = false;  // still there, and shown, after everything was read
+    std::string title;
+    bool dialog = false;     // _NET_WM_WINDOW_TYPE_DIALOG
+    bool transient = false;  // WM_TRANSIENT_FOR: it belongs to another window
+};
+WindowFacts windowFacts(XWindow window);
+
 // True for a dialog window, such as a message box.
 bool isDialog(XWindow window);
 
-// True for a message box: a dialog window, or (as Wine shows a Windows
-// message box) a window without a title; the editor's window always has one.
-bool isMessageBox(XWindow window);
+// A message box: a dialog window (GTK's), one held over another window, or
+// one without a title (a Windows message box under Wine).
+bool isMessageBox(const WindowFacts& facts);
+
+// The editor's main window: shown under the editor's title, and no box.
+bool isEditorWindow(const WindowFacts& facts);
 
 // The message box the process shows, once it is there; 0 if none appeared
 // in time. Its text is drawn by the toolkit and can't be read back here.

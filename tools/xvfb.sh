@@ -5,7 +5,10 @@
 start_xvfb() {
     local scratch=$1 screen=${2:-1280x1024x24}
     # -ac: the tests also run the editor as an unprivileged user on it.
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -ac \
+    # -noreset: by default the server resets each time its last client
+    # leaves, and drops a connection that comes in meanwhile; every test
+    # program connects anew as the one before it ends.
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -ac -noreset \
         3>"$scratch/display" 2>"$scratch/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do

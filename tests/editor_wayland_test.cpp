@@ -33,14 +33,6 @@ bool samePicture(const WindowImage& a, const WindowImage& b)
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
 
-int differingPixels(const WindowImage& a, const WindowImage& b)
-{
-    if (a.pixels.size() != b.pixels.size()) return -1;
-    int differing = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) differing += a.pixels[i] != b.pixels[i];
-    return differing;
-}
-
 // Waits until the output no longer shows the editor's picture where it was.
 void waitUntilNotShown(const WindowImage& picture, int x, int y, const char* what)
 {

@@ -143,7 +143,7 @@ bool runFrame(EditorState& state, LevelGrid& grid)
     const bool appliesKeys = keysPending(pendingInput);
     bool draws = false;
     {
-        const std::lock_guard<std::mutex> hold(gridChangeLock());
+        const std::lock_guard<std::mutex> hold(finalSaveLock());
         draws = runFrameRules(pendingInput, state, grid, shownPicture);
     }
     if (draws) drawFrame(grid, state);

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::mutex finalSaveLock;
+std::mutex saveLock;
 std::string levelPath;
 LevelGrid* levelGrid = nullptr;
 LevelSave levelSave;
@@ -61,20 +61,20 @@ void tellOfKeptCopy(const std::string& path, const LevelSave& save)
 
 void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFile& expected)
 {
-    const std::lock_guard<std::mutex> hold(finalSaveLock);
+    const std::lock_guard<std::mutex> hold(saveLock);
     levelPath = path;
     levelGrid = &grid;
     levelSave.expected = expected;
 }
 
-std::mutex& gridChangeLock()
+std::mutex& finalSaveLock()
 {
-    return finalSaveLock;
+    return saveLock;
 }
 
 FinalSave saveLevelOnce()
 {
-    const std::lock_guard<std::mutex> hold(finalSaveLock);
+    const std::lock_guard<std::mutex> hold(saveLock);
     if (!saveMade) {
         outcome = saveLevel();
         saveMade = true;
@@ -86,7 +86,7 @@ void saveLevelAndExitNow()
 {
     bool started;
     {
-        const std::lock_guard<std::mutex> hold(finalSaveLock);
+        const std::lock_guard<std::mutex> hold(saveLock);
         started = levelGrid != nullptr;
     }
     std::_Exit(started ? saveLevelOnce().status : kStatusNotStarted);

@@ -27,9 +27,10 @@ void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFi
 // it did.
 void tellOfKeptCopy(const std::string& levelPath, const LevelSave& save);
 
-// Held while keys change the grid, so that a save made from another thread
-// never sees a change half-made.
-std::mutex& gridChangeLock();
+// The final save's lock. The event loop holds it while keys change the
+// grid, so that a save made from another thread (a lost display) never sees
+// a change half-made.
+std::mutex& finalSaveLock();
 
 // Saves the level, once: a later call, from any thread, waits for the first
 // one and returns its outcome. What went wrong, and any earlier contents

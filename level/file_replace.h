@@ -83,6 +83,3 @@ bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
 // away, and lets go of everything the replacement held. Returns true only
 // if the target now holds the new contents.
 bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten);
-
-// What a line end becomes in a file written in text mode on this system.
-extern const char* const kTextLineEnd;

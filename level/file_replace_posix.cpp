@@ -196,7 +196,6 @@ void removeIfStale(int folderFd, const char* name)
 
 }  // namespace
 
-const char* const kTextLineEnd = "\n";
 
 bool resolveLevelPath(const std::string& path, std::string& resolved)
 {

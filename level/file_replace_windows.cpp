@@ -107,7 +107,6 @@ void readAccessListOf(const std::string& path, KeptProperties& kept)
 
 }  // namespace
 
-const char* const kTextLineEnd = "\r\n";
 
 // Symbolic links are not followed: a save replaces the name it was given.
 bool resolveLevelPath(const std::string& path, std::string& resolved)

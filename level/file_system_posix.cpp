@@ -4,8 +4,10 @@
 
 #include "level/file_names.h"
 #include "level/file_system.h"
+#include "level/level_file.h"
 
 const char* const kFolderSeparators = "/";
+const char* const kLevelLineEnd = "\n";
 
 PathKind kindOfPath(const std::string& path, std::uint64_t* size)
 {

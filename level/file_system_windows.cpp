@@ -2,9 +2,11 @@
 
 #include "level/file_names.h"
 #include "level/file_system.h"
+#include "level/level_file.h"
 #include "level/windows_path.h"
 
 const char* const kFolderSeparators = "\\/";
+const char* const kLevelLineEnd = "\r\n";
 
 namespace {
 

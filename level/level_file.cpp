@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "level/cell_character.h"
+#include "level/cell_type.h"
 #include "level/file_contents.h"
 #include "level/file_replace.h"
 #include "level/file_system.h"
@@ -24,7 +25,7 @@ void writeCells(std::ostream& out, const LevelGrid* grid, const char* lineEnd)
 {
     for (int row = 0; row < kGridRows; ++row) {
         for (int column = 0; column < kGridColumns; ++column) {
-            out.put(characterOfType(grid ? cellAt(*grid, column, row).type : 0));
+            out.put(characterOfType(grid ? cellAt(*grid, column, row).type : cell_type::floor));
             if (column == kGridColumns - 1) {
                 out << lineEnd << std::flush;
             } else {
@@ -38,7 +39,7 @@ void writeCells(std::ostream& out, const LevelGrid* grid, const char* lineEnd)
 bool writeReplacement(FileReplacement& replacement, const LevelGrid* grid)
 {
     // Text mode: each line ends as the system's text files do (CR LF on
-    // Windows), which is what kTextLineEnd says.
+    // Windows), which is what kLevelLineEnd says.
     levelStream.open(streamPathOf(replacement.streamPath), std::ios::out | std::ios::trunc);
     if (levelStream.is_open()) writeCells(levelStream, grid, "\n");
     levelStream.close();
@@ -143,7 +144,7 @@ void takeBytes(const unsigned char* bytes, std::size_t count, LevelReading& read
 std::string levelText(const LevelGrid* grid)
 {
     std::ostringstream text;
-    writeCells(text, grid, kTextLineEnd);
+    writeCells(text, grid, kLevelLineEnd);
     return text.str();
 }
 

@@ -9,6 +9,10 @@
 
 constexpr const char* kDefaultLevelPath = "levels/newLevel.lvl";
 
+// How each line of a level ends on this system, as its text files do: LF,
+// or CR LF on Windows. Defined by each system's file.
+extern const char* const kLevelLineEnd;
+
 // Serves every level-file access in turn; never open on two files at once.
 // After a failed operation it is left in a failed state.
 extern std::fstream levelStream;

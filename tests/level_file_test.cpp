@@ -16,7 +16,7 @@
 namespace {
 
 // 31 characters and the line end as this system writes it in text files.
-const std::string kBlankLine = std::string("0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0") + kTextLineEnd;
+const std::string kBlankLine = std::string("0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0") + kLevelLineEnd;
 
 // A level of digits in which every cell differs from its neighbours.
 int referenceType(int column, int row)
@@ -76,7 +76,7 @@ TEST(LevelFile, WritesEveryRowInOrderWithSingleCommas)
     TempFolder folder;
     const LevelGrid grid = referenceGrid();
     ASSERT_TRUE(writeLevel(folder.file("level.lvl"), grid));
-    EXPECT_EQ(readFile(folder.file("level.lvl")), referenceText(",", kTextLineEnd));
+    EXPECT_EQ(readFile(folder.file("level.lvl")), referenceText(",", kLevelLineEnd));
 }
 
 TEST(LevelFile, WritingReplacesALongerFileCompletely)
@@ -172,7 +172,7 @@ TEST(LevelFile, EveryReadableValueRoundTrips)
     ASSERT_TRUE(writeLevel(folder.file("b.lvl"), reread));
     EXPECT_EQ(readFile(folder.file("b.lvl")), readFile(folder.file("a.lvl")));
 
-    writeFile(folder.file("letter.lvl"), "A" + referenceText(",", kTextLineEnd).substr(1));
+    writeFile(folder.file("letter.lvl"), "A" + referenceText(",", kLevelLineEnd).substr(1));
     LevelGrid lettered = gridOfType(0);
     ASSERT_EQ(readLevel(folder.file("letter.lvl"), lettered), LevelReadResult::read);
     ASSERT_TRUE(writeLevel(folder.file("letter-saved.lvl"), lettered));
@@ -204,7 +204,7 @@ TEST(LevelFile, MissingFolderWritesNothingUntilItExists)
     makeFolder(folder.file("levels"));
     EXPECT_TRUE(writeLevel(path, referenceGrid()));
     EXPECT_FALSE(levelStream.fail());
-    EXPECT_EQ(readFile(path), referenceText(",", kTextLineEnd));
+    EXPECT_EQ(readFile(path), referenceText(",", kLevelLineEnd));
 }
 
 TEST(LevelFile, AFolderInTheWayIsNotReplaced)

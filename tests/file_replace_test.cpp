@@ -22,6 +22,7 @@
 #include "refused_calls.h"
 #include "temp_folder.h"
 #include "test_levels.h"
+#include "tiny_disk.h"
 #include "unprivileged.h"
 
 TEST(FileReplace, ASymbolicLinkStaysAndItsTargetIsReplaced)
@@ -195,9 +196,24 @@ TEST(FileReplace, OwnFilesNeverFollowAPlantedLink)
 // device), the save says it failed.
 TEST(FileReplace, AWriteThatWentNowhereIsAFailedSave)
 {
+    // A device is never taken for a level, whether it refuses the bytes or
+    // swallows them.
     EXPECT_FALSE(writeLevel("/dev/full", gridOfType(3)));
     EXPECT_FALSE(writeBlankLevel("/dev/full"));
-    EXPECT_TRUE(writeLevel("/dev/null", gridOfType(3))) << "a device that takes the bytes";
+    EXPECT_FALSE(writeLevel("/dev/null", gridOfType(3)));
+
+    // A level written in place, since its folder takes no new file, on a
+    // disk with no room left for its bytes.
+    TempFolder folder;
+    TinyDisk disk(folder.file("disk"), 64);
+    if (!disk.mounted) GTEST_SKIP() << "SKIPPED: mounting a small disk needs root";
+    const std::string level = disk.path + "/level.lvl";
+    writeFile(level, "");
+    ASSERT_EQ(chown(level.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(disk.path.c_str(), 0755), 0);
+    fillDisk(disk.path);
+    EXPECT_TRUE(runAsUnprivileged([&] { return !writeLevel(level, gridOfType(3)); }))
+        << "an in-place write that found no room was reported as stored";
 }
 
 // Some file systems refuse to change permissions with EPERM (the kernel's

@@ -24,7 +24,8 @@ constexpr const char* kUsage =
     "  0    quit, and the level was saved\n"
     "  1    quit, but the level could not be saved where it belongs: the\n"
     "       message names the recovery copy that holds it\n"
-    "  255  could not start, or the level could not be read; nothing saved\n";
+    "  255  could not start, the level could not be read, or a quit came while\n"
+    "       it was read; nothing saved\n";
 
 }  // namespace
 

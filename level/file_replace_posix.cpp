@@ -55,11 +55,12 @@ bool mayFollowLink(const std::string& linkPath, const struct stat& link)
     return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
 }
 
-// An exclusive lock, waited for a while; errno is EWOULDBLOCK if another
-// holder kept it all that time.
-bool waitForLock(int fd)
+// An exclusive lock, waited for while polls are left (shared by every try of
+// one save, so the whole wait stays bounded); errno is EWOULDBLOCK if
+// another holder kept it all that time.
+bool waitForLock(int fd, int& pollsLeft)
 {
-    for (int poll = 0; poll < kLockPolls; ++poll) {
+    for (; pollsLeft > 0; --pollsLeft) {
         if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
         if (errno != EWOULDBLOCK && errno != EINTR) return false;
         const timespec pause{0, kLockPollNanoseconds};
@@ -196,7 +197,6 @@ void removeIfStale(int folderFd, const char* name)
 
 }  // namespace
 
-
 bool resolveLevelPath(const std::string& path, std::string& resolved)
 {
     resolved = path;
@@ -228,42 +228,82 @@ void closeFolder(FileReplacement& replacement)
     closeFile(replacement.folderHandle);
 }
 
-// Every save of a level locks the level's folder (a lock on the folder
-// stays the same while the file in it is replaced); a folder that may only
-// be searched can't be opened to lock.
-LockResult lockTarget(FileReplacement& replacement)
+namespace {
+
+enum class LockTry {
+    held,     // or nothing there to carry it
+    changed,  // the level appeared, went or was replaced while this save waited
+    failed,   // held by another save all the time this one may wait
+};
+
+// A lock taken on `fd`, kept if `stillSame` holds once it is taken. A file
+// system without locks still saves, unlocked.
+LockTry holdIfSame(FileReplacement& replacement, int fd, int& pollsLeft,
+                   bool (*stillSame)(const FileReplacement&, int))
 {
-    const int fd =
-        openat(descriptor(replacement.folderHandle), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return LockResult::needsOpenTarget;
-    if (!waitForLock(fd)) {
+    if (!waitForLock(fd, pollsLeft)) {
         const bool heldByAnother = errno == EWOULDBLOCK;
         close(fd);
-        return heldByAnother ? LockResult::failed : LockResult::needsOpenTarget;
+        return heldByAnother ? LockTry::failed : LockTry::held;
+    }
+    if (!stillSame(replacement, fd)) {
+        close(fd);
+        return LockTry::changed;
     }
     replacement.lockHandle = fd;
-    return LockResult::held;
+    return LockTry::held;
 }
 
-// The lock on the file itself. Another save holding it replaces the file
-// before it lets go, so the name is checked to still be the locked file.
-TargetLockResult lockOpenTarget(FileReplacement& replacement)
+bool levelStillLocked(const FileReplacement& replacement, int fd)
 {
-    if (replacement.targetHandle == kNoHandle) return TargetLockResult::held;  // nothing to lock
-    const int fd = fcntl(descriptor(replacement.targetHandle), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) return TargetLockResult::failed;
-    if (!waitForLock(fd)) {
-        const bool heldByAnother = errno == EWOULDBLOCK;
-        close(fd);
-        // A file system without locks still saves, unlocked.
-        return heldByAnother ? TargetLockResult::failed : TargetLockResult::held;
+    return nameHolds(descriptor(replacement.folderHandle), replacement.fileName, fd);
+}
+
+bool levelStillMissing(const FileReplacement& replacement, int)
+{
+    struct stat named;
+    return fstatat(descriptor(replacement.folderHandle), replacement.fileName.c_str(), &named,
+                   AT_SYMLINK_NOFOLLOW) != 0 &&
+           errno == ENOENT;
+}
+
+// An existing level is locked on the file itself: every save replacing it
+// or writing into it holds that lock, so one writing in place and one
+// renaming over it exclude each other. A missing level is locked on its
+// folder, the one thing every save creating it shares. A new level in a
+// folder that may only be searched can't be locked at all: such a folder
+// can't be opened to lock, and there is no file yet.
+LockTry tryLock(FileReplacement& replacement, int& pollsLeft)
+{
+    const int folderFd = descriptor(replacement.folderHandle);
+    const char* name = replacement.fileName.c_str();
+    struct stat named;
+    if (fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(named.st_mode)) return LockTry::held;  // refused when looked at
+        int fd = openat(folderFd, name, O_RDONLY | kPlainOpen);
+        if (fd < 0) fd = openat(folderFd, name, O_WRONLY | kPlainOpen);
+        if (fd < 0) return errno == ENOENT ? LockTry::changed : LockTry::held;
+        return holdIfSame(replacement, fd, pollsLeft, levelStillLocked);
     }
-    if (!nameHolds(descriptor(replacement.folderHandle), replacement.fileName, fd)) {
-        close(fd);
-        return TargetLockResult::replaced;
+    if (errno != ENOENT) return LockTry::held;  // refused when looked at
+    const int fd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LockTry::held;
+    return holdIfSame(replacement, fd, pollsLeft, levelStillMissing);
+}
+
+}  // namespace
+
+LockResult lockTarget(FileReplacement& replacement)
+{
+    int pollsLeft = kLockPolls;
+    while (pollsLeft > 0) {
+        switch (tryLock(replacement, pollsLeft)) {
+        case LockTry::held: return LockResult::held;
+        case LockTry::failed: return LockResult::failed;
+        case LockTry::changed: --pollsLeft; break;
+        }
     }
-    replacement.lockHandle = fd;
-    return TargetLockResult::held;
+    return LockResult::failed;
 }
 
 void unlockTarget(FileReplacement& replacement)

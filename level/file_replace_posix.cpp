@@ -92,10 +92,12 @@ std::string descriptorPath(int fd)
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+
 // Attributes that say who may use the file: losing one would change that.
 bool mustBeKept(const std::string& name)
 {
-    return name.rfind("user.", 0) == 0 || name == "system.posix_acl_access";
+    return name.rfind("user.", 0) == 0 || name == kAccessAcl;
 }
 
 std::vector<char> attributeNames(int fd)
@@ -176,6 +178,18 @@ bool setMode(int fd, mode_t mode)
 {
     if (fchmod(fd, mode) == 0) return true;
     return errno == ENOSYS || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EPERM;
+}
+
+// A file made in a folder with a default ACL gets that ACL; one that
+// replaces a file without an ACL must not, or the folder's entries would
+// widen who may use the level. The mode is set afterwards.
+bool dropInheritedAcl(int fd, const KeptProperties& kept)
+{
+    for (const auto& attribute : kept.attributes) {
+        if (attribute.first == kAccessAcl) return true;
+    }
+    return fremovexattr(fd, kAccessAcl) == 0 || errno == ENODATA || errno == ENOTSUP ||
+           errno == EOPNOTSUPP;
 }
 
 // An earlier save's temporary file, if no running save holds it: a running
@@ -460,6 +474,9 @@ Keeping keepOwnerAndAttributes(FileReplacement& replacement)
         if (fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0 && mustBeKept(name)) {
             return level ? Keeping::notKeepable : Keeping::failed;
         }
+    }
+    if (kept.hasOwner && !dropInheritedAcl(fd, kept)) {
+        return level ? Keeping::notKeepable : Keeping::failed;
     }
     return Keeping::kept;
 }

@@ -14,6 +14,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -302,6 +303,27 @@ TEST(FileReplaceRules, ALevelKeepsItsAclAndExtendedAttributes)
     EXPECT_EQ(attributeOf(path + "~", "user.author"), "someone");
 }
 
+// A folder's default ACL goes to every file made in it, the temporary file
+// too: a level that had no ACL must not get one by being saved.
+TEST(FileReplaceRules, AFoldersDefaultAclNeverWidensALevel)
+{
+    TempFolder folder;
+    const std::string acl =
+        "setfacl -d -m u:" + std::to_string(kOtherUser) + ":rw '" + folder.path + "'";
+    ASSERT_EQ(std::system(acl.c_str()), 0) << "setfacl (Debian's acl) is needed";
+    const std::string path = folder.file("level.lvl");
+    writeFile(path, levelOfType(1));
+    // Made in the folder, it has the folder's ACL: taken off, as a level
+    // copied in from elsewhere would be.
+    ASSERT_TRUE(removexattr(path.c_str(), "system.posix_acl_access") == 0 || errno == ENODATA);
+    chmod(path.c_str(), 0640);
+
+    ASSERT_TRUE(writeLevel(path, gridOfType(2)));
+    EXPECT_EQ(readFile(path), levelOfType(2));
+    EXPECT_EQ(getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0), -1);
+    EXPECT_EQ(modeOf(path), 0640u);
+}
+
 // A folder that takes no new file: an existing level is written in place,
 // and its old contents must be kept first, unless there were none.
 TEST(FileReplaceRules, WritingInPlaceAsksForTheOldContentsToBeKept)
@@ -312,7 +334,7 @@ TEST(FileReplaceRules, WritingInPlaceAsksForTheOldContentsToBeKept)
     chmod(folder.file("level.lvl").c_str(), 0666);
     chmod(folder.file("empty.lvl").c_str(), 0666);
     chmod(folder.path.c_str(), 0555);
-    // One at a time: a save holds the folder's lock until it finishes.
+    // One at a time: each save finishes before the next begins.
     for (const auto& [name, asked] :
          {std::pair{"level.lvl", true}, std::pair{"empty.lvl", false}}) {
         EXPECT_TRUE(runAsUnprivileged([&, name = name, asked = asked] {

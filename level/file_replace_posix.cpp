@@ -86,10 +86,19 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
-// A descriptor that can be written through, as a path the stream opens.
-std::string descriptorPath(int fd)
+// A file open on `fd`, as a path the stream opens: the very file through
+// /proc; where /proc isn't there (a container, a chroot), its name in the
+// folder, which only this save uses while it holds the file.
+std::string streamPathOf(const FileReplacement& replacement, int fd, const std::string& name)
 {
-    return "/proc/self/fd/" + std::to_string(fd);
+    const std::string viaDescriptor = "/proc/self/fd/" + std::to_string(fd);
+    struct stat named;
+    struct stat opened;
+    if (stat(viaDescriptor.c_str(), &named) == 0 && fstat(fd, &opened) == 0 &&
+        sameFile(named, opened)) {
+        return viaDescriptor;
+    }
+    return replacement.folderPath + "/" + name;
 }
 
 constexpr const char* kAccessAcl = "system.posix_acl_access";
@@ -449,9 +458,9 @@ Creation createTemporaryFile(FileReplacement& replacement, const std::string& na
     }
     replacement.tempName = name;
     replacement.fileHandle = fd;
-    // The stream reopens the very file the descriptor holds, so nothing
-    // done to the name in between can redirect what it writes.
-    replacement.streamPath = descriptorPath(fd);
+    // The stream reopens the very file the descriptor holds where /proc
+    // lets it, so nothing done to the name in between can redirect it.
+    replacement.streamPath = streamPathOf(replacement, fd, name);
     return Creation::made;
 }
 
@@ -489,7 +498,8 @@ bool applyKeptMode(FileReplacement& replacement)
 void writeIntoTarget(FileReplacement& replacement)
 {
     replacement.fileHandle = replacement.targetHandle;
-    replacement.streamPath = descriptorPath(descriptor(replacement.fileHandle));
+    replacement.streamPath =
+        streamPathOf(replacement, descriptor(replacement.fileHandle), replacement.fileName);
 }
 
 bool syncFile(SystemHandle file)

@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -322,6 +324,36 @@ TEST(FileReplaceRules, AFoldersDefaultAclNeverWidensALevel)
     EXPECT_EQ(readFile(path), levelOfType(2));
     EXPECT_EQ(getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0), -1);
     EXPECT_EQ(modeOf(path), 0640u);
+}
+
+// Without /proc (a container, a chroot) the stream can't reopen a file
+// through its descriptor: saves and the NAME~ copies they read still work.
+TEST(FileReplaceRules, SavesWorkWithoutProc)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "SKIPPED: needs root, to hide /proc";
+    TempFolder folder;
+    const std::string path = folder.file("level.lvl");
+    writeFile(path, levelOfType(1));
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0) {
+            _exit(3);
+        }
+        if (access("/proc/self/fd", F_OK) == 0) _exit(4);
+        LevelSave save = expecting(levelOfType(0));
+        const bool saved =
+            writeLevel(path, gridOfType(2), &save) && save.keptCopyPath == path + "~";
+        _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 3) << "no mount namespace: " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(path), levelOfType(2));
+    EXPECT_EQ(readFile(path + "~"), levelOfType(1));
+    EXPECT_EQ(folderEntries(folder.path), (std::set<std::string>{"level.lvl", "level.lvl~"}));
 }
 
 // A folder that takes no new file: an existing level is written in place,

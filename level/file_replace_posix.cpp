@@ -47,12 +47,17 @@ bool sameFile(const struct stat& one, const struct stat& other)
 // follows a level's links itself: in a sticky folder that anyone may write
 // to, only a link of the user's or of the folder's owner is followed, so no
 // other user can point a save at a file of the user's.
+bool trustedInFolder(const struct stat& folder, uid_t owner)
+{
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || owner == geteuid() || owner == folder.st_uid;
+}
+
 bool mayFollowLink(const std::string& linkPath, const struct stat& link)
 {
     struct stat folder;
     if (stat(folderOf(linkPath).c_str(), &folder) != 0) return false;
-    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+    return trustedInFolder(folder, link.st_uid);
 }
 
 // An exclusive lock, waited for while polls are left (shared by every try of
@@ -350,6 +355,14 @@ TargetState inspectLevel(FileReplacement& replacement, std::uint64_t& size)
     // A file without any write bit is never replaced, not even by root,
     // whose writes its mode doesn't bar.
     if (!S_ISREG(named.st_mode) || (named.st_mode & kAnyWriteBit) == 0) {
+        return TargetState::refused;
+    }
+    // The kernel's rule for regular files in shared folders
+    // (fs.protected_regular), as for links: in a sticky folder anyone may
+    // write to, a file another user put under the level's name is not
+    // written into, so no one can catch the work by planting a file there.
+    struct stat folder;
+    if (fstat(folderFd, &folder) != 0 || !trustedInFolder(folder, named.st_uid)) {
         return TargetState::refused;
     }
     // Opened for writing exactly as a plain write would open it: a file that

@@ -305,6 +305,28 @@ TEST(FileReplaceRules, ALevelKeepsItsAclAndExtendedAttributes)
     EXPECT_EQ(attributeOf(path + "~", "user.author"), "someone");
 }
 
+// In a sticky folder anyone may write to, a regular file another user put
+// under the level's name is not written into; one of the user's own or of
+// the folder's owner is.
+TEST(FileReplaceRules, AnotherUsersFileInASharedFolderIsNotWritten)
+{
+    if (!isRoot()) GTEST_SKIP() << "SKIPPED: needs root, for the other users";
+    TempFolder base;
+    const std::string shared = base.file("shared");
+    makeFolder(shared);
+    chmod(shared.c_str(), 01777);
+    for (const auto& [owner, saved] :
+         {std::pair{kOtherUser, false}, std::pair{uid_t{0}, true}, std::pair{kNobody, true}}) {
+        const std::string path = shared + "/planted-by-" + std::to_string(owner) + ".lvl";
+        writeFile(path, "planted");
+        ASSERT_EQ(chown(path.c_str(), owner, owner), 0);
+        chmod(path.c_str(), 0666);
+        EXPECT_EQ(runAs(kNobodyAlone, [&] { return writeLevel(path, gridOfType(4)); }), saved)
+            << owner;
+        EXPECT_EQ(readFile(path), saved ? levelOfType(4) : "planted") << owner;
+    }
+}
+
 // A folder's default ACL goes to every file made in it, the temporary file
 // too: a level that had no ACL must not get one by being saved.
 TEST(FileReplaceRules, AFoldersDefaultAclNeverWidensALevel)

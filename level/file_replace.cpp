@@ -106,6 +106,11 @@ bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
     }
     replacement.targetExisted = state == TargetState::present;
     removeStaleTemporaryFiles(replacement, temporaryFilePrefix(replacement.fileName));
+    // A killed save of the level may have left one of its NAME~ too, which
+    // would stay until a later save made a NAME~.
+    if (kind == ReplacedFile::level) {
+        removeStaleTemporaryFiles(replacement, temporaryFilePrefix(replacement.fileName + "~"));
+    }
 
     const Creation created = createUnderFreshName(replacement);
     Keeping keeping = Keeping::failed;

@@ -9,9 +9,6 @@
 namespace {
 
 constexpr int kTemporaryNameTries = 100;
-// A save waiting for the lock looks again, at most this often, when the file it
-// locked was replaced meanwhile by the save that held it.
-constexpr int kInspectionTries = 20;
 
 void closeTarget(FileReplacement& replacement)
 {
@@ -31,22 +28,11 @@ void abandon(FileReplacement& replacement)
 }
 
 // A level: the lock comes before the look, so that what this save sees on
-// disk is what it replaces. Where only the open file can carry the lock,
-// the file is looked at again if another save replaced it meanwhile.
+// disk is what it replaces.
 TargetState prepareLevel(FileReplacement& replacement, std::uint64_t& size)
 {
-    const LockResult lock = lockTarget(replacement);
-    if (lock == LockResult::failed) return TargetState::refused;
-    for (int attempt = 0; attempt < kInspectionTries; ++attempt) {
-        const TargetState state = inspectLevel(replacement, size);
-        if (state == TargetState::refused || lock == LockResult::held) return state;
-        switch (lockOpenTarget(replacement)) {
-        case TargetLockResult::held: return state;
-        case TargetLockResult::failed: return TargetState::refused;
-        case TargetLockResult::replaced: closeTarget(replacement); break;
-        }
-    }
-    return TargetState::refused;
+    if (lockTarget(replacement) == LockResult::failed) return TargetState::refused;
+    return inspectLevel(replacement, size);
 }
 
 TargetState prepareTarget(FileReplacement& replacement, const std::string& likeFile,
@@ -120,6 +106,11 @@ bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
     }
     replacement.targetExisted = state == TargetState::present;
     removeStaleTemporaryFiles(replacement, temporaryFilePrefix(replacement.fileName));
+    // A killed save of the level may have left one of its NAME~ too, which
+    // would stay until a later save made a NAME~.
+    if (kind == ReplacedFile::level) {
+        removeStaleTemporaryFiles(replacement, temporaryFilePrefix(replacement.fileName + "~"));
+    }
 
     const Creation created = createUnderFreshName(replacement);
     Keeping keeping = Keeping::failed;

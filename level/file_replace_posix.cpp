@@ -47,19 +47,25 @@ bool sameFile(const struct stat& one, const struct stat& other)
 // follows a level's links itself: in a sticky folder that anyone may write
 // to, only a link of the user's or of the folder's owner is followed, so no
 // other user can point a save at a file of the user's.
+bool trustedInFolder(const struct stat& folder, uid_t owner)
+{
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || owner == geteuid() || owner == folder.st_uid;
+}
+
 bool mayFollowLink(const std::string& linkPath, const struct stat& link)
 {
     struct stat folder;
     if (stat(folderOf(linkPath).c_str(), &folder) != 0) return false;
-    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+    return trustedInFolder(folder, link.st_uid);
 }
 
-// An exclusive lock, waited for a while; errno is EWOULDBLOCK if another
-// holder kept it all that time.
-bool waitForLock(int fd)
+// An exclusive lock, waited for while polls are left (shared by every try of
+// one save, so the whole wait stays bounded); errno is EWOULDBLOCK if
+// another holder kept it all that time.
+bool waitForLock(int fd, int& pollsLeft)
 {
-    for (int poll = 0; poll < kLockPolls; ++poll) {
+    for (; pollsLeft > 0; --pollsLeft) {
         if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
         if (errno != EWOULDBLOCK && errno != EINTR) return false;
         const timespec pause{0, kLockPollNanoseconds};
@@ -85,16 +91,27 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
-// A descriptor that can be written through, as a path the stream opens.
-std::string descriptorPath(int fd)
+// A file open on `fd`, as a path the stream opens: the very file through
+// /proc; where /proc isn't there (a container, a chroot), its name in the
+// folder, which only this save uses while it holds the file.
+std::string streamPathOf(const FileReplacement& replacement, int fd, const std::string& name)
 {
-    return "/proc/self/fd/" + std::to_string(fd);
+    const std::string viaDescriptor = "/proc/self/fd/" + std::to_string(fd);
+    struct stat named;
+    struct stat opened;
+    if (stat(viaDescriptor.c_str(), &named) == 0 && fstat(fd, &opened) == 0 &&
+        sameFile(named, opened)) {
+        return viaDescriptor;
+    }
+    return replacement.folderPath + "/" + name;
 }
+
+constexpr const char* kAccessAcl = "system.posix_acl_access";
 
 // Attributes that say who may use the file: losing one would change that.
 bool mustBeKept(const std::string& name)
 {
-    return name.rfind("user.", 0) == 0 || name == "system.posix_acl_access";
+    return name.rfind("user.", 0) == 0 || name == kAccessAcl;
 }
 
 std::vector<char> attributeNames(int fd)
@@ -177,6 +194,18 @@ bool setMode(int fd, mode_t mode)
     return errno == ENOSYS || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EPERM;
 }
 
+// A file made in a folder with a default ACL gets that ACL; one that
+// replaces a file without an ACL must not, or the folder's entries would
+// widen who may use the level. The mode is set afterwards.
+bool dropInheritedAcl(int fd, const KeptProperties& kept)
+{
+    for (const auto& attribute : kept.attributes) {
+        if (attribute.first == kAccessAcl) return true;
+    }
+    return fremovexattr(fd, kAccessAcl) == 0 || errno == ENODATA || errno == ENOTSUP ||
+           errno == EOPNOTSUPP;
+}
+
 // An earlier save's temporary file, if no running save holds it: a running
 // save holds a lock on its own temporary file from its creation on.
 void removeIfStale(int folderFd, const char* name)
@@ -195,7 +224,6 @@ void removeIfStale(int folderFd, const char* name)
 }
 
 }  // namespace
-
 
 bool resolveLevelPath(const std::string& path, std::string& resolved)
 {
@@ -228,42 +256,82 @@ void closeFolder(FileReplacement& replacement)
     closeFile(replacement.folderHandle);
 }
 
-// Every save of a level locks the level's folder (a lock on the folder
-// stays the same while the file in it is replaced); a folder that may only
-// be searched can't be opened to lock.
-LockResult lockTarget(FileReplacement& replacement)
+namespace {
+
+enum class LockTry {
+    held,     // or nothing there to carry it
+    changed,  // the level appeared, went or was replaced while this save waited
+    failed,   // held by another save all the time this one may wait
+};
+
+// A lock taken on `fd`, kept if `stillSame` holds once it is taken. A file
+// system without locks still saves, unlocked.
+LockTry holdIfSame(FileReplacement& replacement, int fd, int& pollsLeft,
+                   bool (*stillSame)(const FileReplacement&, int))
 {
-    const int fd =
-        openat(descriptor(replacement.folderHandle), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return LockResult::needsOpenTarget;
-    if (!waitForLock(fd)) {
+    if (!waitForLock(fd, pollsLeft)) {
         const bool heldByAnother = errno == EWOULDBLOCK;
         close(fd);
-        return heldByAnother ? LockResult::failed : LockResult::needsOpenTarget;
+        return heldByAnother ? LockTry::failed : LockTry::held;
+    }
+    if (!stillSame(replacement, fd)) {
+        close(fd);
+        return LockTry::changed;
     }
     replacement.lockHandle = fd;
-    return LockResult::held;
+    return LockTry::held;
 }
 
-// The lock on the file itself. Another save holding it replaces the file
-// before it lets go, so the name is checked to still be the locked file.
-TargetLockResult lockOpenTarget(FileReplacement& replacement)
+bool levelStillLocked(const FileReplacement& replacement, int fd)
 {
-    if (replacement.targetHandle == kNoHandle) return TargetLockResult::held;  // nothing to lock
-    const int fd = fcntl(descriptor(replacement.targetHandle), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) return TargetLockResult::failed;
-    if (!waitForLock(fd)) {
-        const bool heldByAnother = errno == EWOULDBLOCK;
-        close(fd);
-        // A file system without locks still saves, unlocked.
-        return heldByAnother ? TargetLockResult::failed : TargetLockResult::held;
+    return nameHolds(descriptor(replacement.folderHandle), replacement.fileName, fd);
+}
+
+bool levelStillMissing(const FileReplacement& replacement, int)
+{
+    struct stat named;
+    return fstatat(descriptor(replacement.folderHandle), replacement.fileName.c_str(), &named,
+                   AT_SYMLINK_NOFOLLOW) != 0 &&
+           errno == ENOENT;
+}
+
+// An existing level is locked on the file itself: every save replacing it
+// or writing into it holds that lock, so one writing in place and one
+// renaming over it exclude each other. A missing level is locked on its
+// folder, the one thing every save creating it shares. A new level in a
+// folder that may only be searched can't be locked at all: such a folder
+// can't be opened to lock, and there is no file yet.
+LockTry tryLock(FileReplacement& replacement, int& pollsLeft)
+{
+    const int folderFd = descriptor(replacement.folderHandle);
+    const char* name = replacement.fileName.c_str();
+    struct stat named;
+    if (fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(named.st_mode)) return LockTry::held;  // refused when looked at
+        int fd = openat(folderFd, name, O_RDONLY | kPlainOpen);
+        if (fd < 0) fd = openat(folderFd, name, O_WRONLY | kPlainOpen);
+        if (fd < 0) return errno == ENOENT ? LockTry::changed : LockTry::held;
+        return holdIfSame(replacement, fd, pollsLeft, levelStillLocked);
     }
-    if (!nameHolds(descriptor(replacement.folderHandle), replacement.fileName, fd)) {
-        close(fd);
-        return TargetLockResult::replaced;
+    if (errno != ENOENT) return LockTry::held;  // refused when looked at
+    const int fd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LockTry::held;
+    return holdIfSame(replacement, fd, pollsLeft, levelStillMissing);
+}
+
+}  // namespace
+
+LockResult lockTarget(FileReplacement& replacement)
+{
+    int pollsLeft = kLockPolls;
+    while (pollsLeft > 0) {
+        switch (tryLock(replacement, pollsLeft)) {
+        case LockTry::held: return LockResult::held;
+        case LockTry::failed: return LockResult::failed;
+        case LockTry::changed: --pollsLeft; break;
+        }
     }
-    replacement.lockHandle = fd;
-    return TargetLockResult::held;
+    return LockResult::failed;
 }
 
 void unlockTarget(FileReplacement& replacement)
@@ -287,6 +355,14 @@ TargetState inspectLevel(FileReplacement& replacement, std::uint64_t& size)
     // A file without any write bit is never replaced, not even by root,
     // whose writes its mode doesn't bar.
     if (!S_ISREG(named.st_mode) || (named.st_mode & kAnyWriteBit) == 0) {
+        return TargetState::refused;
+    }
+    // The kernel's rule for regular files in shared folders
+    // (fs.protected_regular), as for links: in a sticky folder anyone may
+    // write to, a file another user put under the level's name is not
+    // written into, so no one can catch the work by planting a file there.
+    struct stat folder;
+    if (fstat(folderFd, &folder) != 0 || !trustedInFolder(folder, named.st_uid)) {
         return TargetState::refused;
     }
     // Opened for writing exactly as a plain write would open it: a file that
@@ -395,9 +471,9 @@ Creation createTemporaryFile(FileReplacement& replacement, const std::string& na
     }
     replacement.tempName = name;
     replacement.fileHandle = fd;
-    // The stream reopens the very file the descriptor holds, so nothing
-    // done to the name in between can redirect what it writes.
-    replacement.streamPath = descriptorPath(fd);
+    // The stream reopens the very file the descriptor holds where /proc
+    // lets it, so nothing done to the name in between can redirect it.
+    replacement.streamPath = streamPathOf(replacement, fd, name);
     return Creation::made;
 }
 
@@ -421,6 +497,9 @@ Keeping keepOwnerAndAttributes(FileReplacement& replacement)
             return level ? Keeping::notKeepable : Keeping::failed;
         }
     }
+    if (kept.hasOwner && !dropInheritedAcl(fd, kept)) {
+        return level ? Keeping::notKeepable : Keeping::failed;
+    }
     return Keeping::kept;
 }
 
@@ -432,7 +511,8 @@ bool applyKeptMode(FileReplacement& replacement)
 void writeIntoTarget(FileReplacement& replacement)
 {
     replacement.fileHandle = replacement.targetHandle;
-    replacement.streamPath = descriptorPath(descriptor(replacement.fileHandle));
+    replacement.streamPath =
+        streamPathOf(replacement, descriptor(replacement.fileHandle), replacement.fileName);
 }
 
 bool syncFile(SystemHandle file)

@@ -19,24 +19,14 @@ bool openFolder(FileReplacement& replacement);
 void closeFolder(FileReplacement& replacement);
 
 enum class LockResult {
-    held,             // in `lockHandle`; held until unlockTarget
-    needsOpenTarget,  // the folder can't carry it: lock the target once it is open
-    failed,           // another save holds it and did not let go in time
+    held,    // in `lockHandle` (or nothing could carry it); held until unlockTarget
+    failed,  // another save holds it and did not let go in time
 };
 
-// Takes the lock every save of the level takes, waiting a while for one
-// that holds it.
+// Takes the lock every save of the level takes for the level as it is on
+// disk, waiting a while for one that holds it; the name is checked under
+// the lock, so what this save looks at next is what the lock covers.
 LockResult lockTarget(FileReplacement& replacement);
-
-enum class TargetLockResult {
-    held,      // held, or no file there to hold it by
-    replaced,  // another save replaced the file while this one waited: look again
-    failed,
-};
-
-// The lock held by the open target (`targetHandle`), where the folder can't
-// carry it.
-TargetLockResult lockOpenTarget(FileReplacement& replacement);
 void unlockTarget(FileReplacement& replacement);
 
 enum class TargetState {

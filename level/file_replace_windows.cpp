@@ -107,7 +107,6 @@ void readAccessListOf(const std::string& path, KeptProperties& kept)
 
 }  // namespace
 
-
 // Symbolic links are not followed: a save replaces the name it was given.
 bool resolveLevelPath(const std::string& path, std::string& resolved)
 {
@@ -135,12 +134,6 @@ LockResult lockTarget(FileReplacement& replacement)
     }
     replacement.lockHandle = systemHandle(mutex);
     return LockResult::held;
-}
-
-// The mutex never needs the file.
-TargetLockResult lockOpenTarget(FileReplacement&)
-{
-    return TargetLockResult::held;
 }
 
 void unlockTarget(FileReplacement& replacement)

@@ -6,6 +6,32 @@
 
 #include "level/own_file.h"
 
+namespace {
+
+bool sameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The very file the descriptor holds, through /proc; where /proc isn't
+// there (a container, a chroot), through its name, kept only if the name
+// still holds that regular file, not a link put there meanwhile.
+void openHeldFile(int fd, const struct stat& held, const std::string& path, std::ifstream& in)
+{
+    const std::string viaDescriptor = "/proc/self/fd/" + std::to_string(fd);
+    struct stat named;
+    if (stat(viaDescriptor.c_str(), &named) == 0 && sameFile(named, held)) {
+        in.open(viaDescriptor, std::ios::in | std::ios::binary);
+        return;
+    }
+    in.open(path, std::ios::in | std::ios::binary);
+    if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || !sameFile(named, held)) {
+        in.close();
+    }
+}
+
+}  // namespace
+
 OwnFileReading openOwnFileForReading(const std::string& path, std::ifstream& in)
 {
     // Without blocking and without following a link; the stream then opens
@@ -17,7 +43,7 @@ OwnFileReading openOwnFileForReading(const std::string& path, std::ifstream& in)
     }
     struct stat status;
     const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    if (regular) in.open("/proc/self/fd/" + std::to_string(fd), std::ios::in | std::ios::binary);
+    if (regular) openHeldFile(fd, status, path, in);
     close(fd);
     if (!regular) return OwnFileReading::nothing;
     return in.is_open() ? OwnFileReading::opened : OwnFileReading::unreadable;

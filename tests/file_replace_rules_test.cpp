@@ -7,13 +7,16 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -302,6 +305,79 @@ TEST(FileReplaceRules, ALevelKeepsItsAclAndExtendedAttributes)
     EXPECT_EQ(attributeOf(path + "~", "user.author"), "someone");
 }
 
+// In a sticky folder anyone may write to, a regular file another user put
+// under the level's name is not written into; one of the user's own or of
+// the folder's owner is.
+TEST(FileReplaceRules, AnotherUsersFileInASharedFolderIsNotWritten)
+{
+    if (!isRoot()) GTEST_SKIP() << "SKIPPED: needs root, for the other users";
+    TempFolder base;
+    const std::string shared = base.file("shared");
+    makeFolder(shared);
+    chmod(shared.c_str(), 01777);
+    for (const auto& [owner, saved] :
+         {std::pair{kOtherUser, false}, std::pair{uid_t{0}, true}, std::pair{kNobody, true}}) {
+        const std::string path = shared + "/planted-by-" + std::to_string(owner) + ".lvl";
+        writeFile(path, "planted");
+        ASSERT_EQ(chown(path.c_str(), owner, owner), 0);
+        chmod(path.c_str(), 0666);
+        EXPECT_EQ(runAs(kNobodyAlone, [&] { return writeLevel(path, gridOfType(4)); }), saved)
+            << owner;
+        EXPECT_EQ(readFile(path), saved ? levelOfType(4) : "planted") << owner;
+    }
+}
+
+// A folder's default ACL goes to every file made in it, the temporary file
+// too: a level that had no ACL must not get one by being saved.
+TEST(FileReplaceRules, AFoldersDefaultAclNeverWidensALevel)
+{
+    TempFolder folder;
+    const std::string acl =
+        "setfacl -d -m u:" + std::to_string(kOtherUser) + ":rw '" + folder.path + "'";
+    ASSERT_EQ(std::system(acl.c_str()), 0) << "setfacl (Debian's acl) is needed";
+    const std::string path = folder.file("level.lvl");
+    writeFile(path, levelOfType(1));
+    // Made in the folder, it has the folder's ACL: taken off, as a level
+    // copied in from elsewhere would be.
+    ASSERT_TRUE(removexattr(path.c_str(), "system.posix_acl_access") == 0 || errno == ENODATA);
+    chmod(path.c_str(), 0640);
+
+    ASSERT_TRUE(writeLevel(path, gridOfType(2)));
+    EXPECT_EQ(readFile(path), levelOfType(2));
+    EXPECT_EQ(getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0), -1);
+    EXPECT_EQ(modeOf(path), 0640u);
+}
+
+// Without /proc (a container, a chroot) the stream can't reopen a file
+// through its descriptor: saves and the NAME~ copies they read still work.
+TEST(FileReplaceRules, SavesWorkWithoutProc)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "SKIPPED: needs root, to hide /proc";
+    TempFolder folder;
+    const std::string path = folder.file("level.lvl");
+    writeFile(path, levelOfType(1));
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0) {
+            _exit(3);
+        }
+        if (access("/proc/self/fd", F_OK) == 0) _exit(4);
+        LevelSave save = expecting(levelOfType(0));
+        const bool saved =
+            writeLevel(path, gridOfType(2), &save) && save.keptCopyPath == path + "~";
+        _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 3) << "no mount namespace: " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(path), levelOfType(2));
+    EXPECT_EQ(readFile(path + "~"), levelOfType(1));
+    EXPECT_EQ(folderEntries(folder.path), (std::set<std::string>{"level.lvl", "level.lvl~"}));
+}
+
 // A folder that takes no new file: an existing level is written in place,
 // and its old contents must be kept first, unless there were none.
 TEST(FileReplaceRules, WritingInPlaceAsksForTheOldContentsToBeKept)
@@ -312,7 +388,7 @@ TEST(FileReplaceRules, WritingInPlaceAsksForTheOldContentsToBeKept)
     chmod(folder.file("level.lvl").c_str(), 0666);
     chmod(folder.file("empty.lvl").c_str(), 0666);
     chmod(folder.path.c_str(), 0555);
-    // One at a time: a save holds the folder's lock until it finishes.
+    // One at a time: each save finishes before the next begins.
     for (const auto& [name, asked] :
          {std::pair{"level.lvl", true}, std::pair{"empty.lvl", false}}) {
         EXPECT_TRUE(runAsUnprivileged([&, name = name, asked = asked] {

@@ -92,3 +92,14 @@ TEST(FileReplaceTurns, ALiveTemporaryFileIsNotStale)
     EXPECT_EQ(readFile(folder.file("level.lvl~")), "the running copy");
     EXPECT_EQ(folderEntries(folder.path), (std::set<std::string>{"level.lvl", "level.lvl~"}));
 }
+
+// A save killed while it made NAME~ leaves that copy's temporary file: the
+// next save of the level removes it, though it makes no NAME~ itself.
+TEST(FileReplaceTurns, ASaveRemovesItsKilledNameTildeTemporaryFile)
+{
+    TempFolder folder;
+    writeFile(folder.file("level.lvl"), textOfType(1));
+    writeFile(folder.file(temporaryFilePrefix("level.lvl~") + "zz0000"), "left by a killed save");
+    ASSERT_TRUE(writeLevel(folder.file("level.lvl"), gridOfType(2)));
+    EXPECT_EQ(folderEntries(folder.path), (std::set<std::string>{"level.lvl"}));
+}

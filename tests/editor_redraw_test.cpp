@@ -11,7 +11,6 @@ namespace {
 
 const Rgb kCoverColour{20, 180, 90};
 
-using Clock = std::chrono::steady_clock;
 
 // Another window over part of the editor's, until it is destroyed again;
 // returns once the screen showed it there.
@@ -105,19 +104,6 @@ const Disturbance kDisturbances[] = {
     {"MovedPartlyOffTheScreenAndBack", moveOffScreenAndBack},
 };
 
-// Waits until `quietSeconds` go by without the window being drawn into.
-bool waitForQuiet(DrawingWatch& watch, double quietSeconds)
-{
-    drawingsSince(watch);
-    Clock::time_point quietSince = Clock::now();
-    return waitUntil(
-        [&] {
-            if (drawingsSince(watch) > 0) quietSince = Clock::now();
-            return std::chrono::duration<double>(Clock::now() - quietSince).count() >= quietSeconds;
-        },
-        kPatience);
-}
-
 }  // namespace
 
 class Disturbed : public Editor, public ::testing::WithParamInterface<Disturbance> {};
@@ -154,7 +140,8 @@ TEST_F(Editor, LeftAloneItStopsDrawingYetShowsAKeyPressAfterSecondsIdle)
     DrawingWatch watch = watchDrawing(window);
     ASSERT_NE(watch.damage, 0u) << "the X server has no DAMAGE extension";
     // Drawing an unchanged picture 60 times a second, it would never be quiet.
-    EXPECT_TRUE(waitForQuiet(watch, 1.0)) << "the editor keeps drawing an unchanged picture";
+    EXPECT_TRUE(waitForQuiet(watch, 1.0, kPatience))
+        << "the editor keeps drawing an unchanged picture";
     std::this_thread::sleep_for(std::chrono::seconds(4));
     EXPECT_EQ(drawingsSince(watch), 0) << "drawn into while nothing changed";
     tapKey("Right");

@@ -146,19 +146,6 @@ const Disturbance kDisturbances[] = {
     {"MadeFullscreenAndBack", fullscreenAndBack},
 };
 
-// Waits until `quietSeconds` go by without the window being drawn into.
-bool waitForQuiet(DrawingWatch& watch, double quietSeconds)
-{
-    drawingsSince(watch);
-    Clock::time_point quietSince = Clock::now();
-    return waitUntil(
-        [&] {
-            if (drawingsSince(watch) > 0) quietSince = Clock::now();
-            return std::chrono::duration<double>(Clock::now() - quietSince).count() >= quietSeconds;
-        },
-        kPatience);
-}
-
 }  // namespace
 
 class OnWayland : public Editor {
@@ -201,7 +188,8 @@ TEST_P(DisturbedOnWayland, TheCompositorShowsItsPictureAgain)
 
     DrawingWatch watch = watchDrawing(window);
     ASSERT_NE(watch.damage, 0u) << "Xwayland has no DAMAGE extension";
-    EXPECT_TRUE(waitForQuiet(watch, 1.0)) << "the editor keeps drawing an unchanged picture";
+    EXPECT_TRUE(waitForQuiet(watch, 1.0, kPatience))
+        << "the editor keeps drawing an unchanged picture";
     stopWatching(watch);
 
     raiseFirstCell();

@@ -273,6 +273,19 @@ int drawingsSince(DrawingWatch& watch)
     return reports;
 }
 
+bool waitForQuiet(DrawingWatch& watch, double quietSeconds, double patience)
+{
+    using Clock = std::chrono::steady_clock;
+    drawingsSince(watch);
+    Clock::time_point quietSince = Clock::now();
+    return waitUntil(
+        [&] {
+            if (drawingsSince(watch) > 0) quietSince = Clock::now();
+            return std::chrono::duration<double>(Clock::now() - quietSince).count() >= quietSeconds;
+        },
+        patience);
+}
+
 void requestWindowClose(Window window)
 {
     Display* display = testDisplay();

@@ -71,6 +71,9 @@ DrawingWatch watchDrawing(XWindow window);
 void stopWatching(DrawingWatch& watch);
 // The reports that came in since the last call.
 int drawingsSince(DrawingWatch& watch);
+// True once `quietSeconds` go by without the window being drawn into,
+// false if that doesn't happen within `patience` seconds.
+bool waitForQuiet(DrawingWatch& watch, double quietSeconds, double patience);
 
 // Asks the window to close, as a window manager's close button does.
 void requestWindowClose(XWindow window);

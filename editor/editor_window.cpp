@@ -16,6 +16,7 @@
 #include "editor/outside_quit.h"
 #include "editor/outside_quit_events.h"
 #include "editor/pending_input.h"
+#include "editor/working_copy_updates.h"
 
 static_assert(event_code::keyDown == ALLEGRO_EVENT_KEY_DOWN);
 static_assert(event_code::keyUp == ALLEGRO_EVENT_KEY_UP);
@@ -145,6 +146,7 @@ bool runFrame(EditorState& state, LevelGrid& grid)
     {
         const std::lock_guard<std::mutex> hold(finalSaveLock());
         draws = runFrameRules(pendingInput, state, grid, shownPicture);
+        if (appliesKeys) noteGridForWorkingCopy(grid);
     }
     if (draws) drawFrame(grid, state);
     return timerMaySleep(appliesKeys, draws, pendingInput);

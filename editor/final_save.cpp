@@ -1,8 +1,11 @@
 #include "editor/final_save.h"
 
 #include <cstdlib>
+#include <new>
 
+#include "editor/quit_reserve.h"
 #include "editor/standard_streams.h"
+#include "editor/working_copy_updates.h"
 #include "level/file_names.h"
 #include "level/recovery_copy.h"
 
@@ -15,29 +18,65 @@ LevelSave levelSave;
 bool saveMade = false;
 FinalSave outcome;
 
-std::string failureMessage(const std::string& recoveryCopyPath)
+// The longest message a failed save gives: the level's path and the
+// copy's, each as long as a path may be, and the words around them. Its
+// room is set aside when the session starts, so that the message can be
+// made when memory has run out.
+constexpr std::size_t kLongestFailureMessage = 3 * 4096 + 256;
+
+void setFailureMessage(const std::string& recoveryCopyPath)
 {
-    const std::string failure = "Failed to save level file \"" + levelPath + "\"! ";
-    if (recoveryCopyPath.empty()) return failure + "The level was not saved.";
-    return failure + "The level was kept in \"" + recoveryCopyPath + "\".";
+    std::string& message = outcome.failureMessage;
+    message.assign("Failed to save level file \"").append(levelPath).append("\"! ");
+    if (recoveryCopyPath.empty()) {
+        message.append("The level was not saved.");
+    } else {
+        message.append("The level was kept in \"").append(recoveryCopyPath).append("\".");
+    }
 }
 
-// Every copy is made before anything is said about it or the save: saying
-// can fail, or hang on a stream nobody reads, and must never cost a copy.
-FinalSave saveLevel()
+// The level couldn't be stored where it belongs: the work goes to a
+// recovery copy. The working copy, if it holds the work, becomes that copy;
+// one a version behind gives way to a new copy.
+std::string keepTheWork(WorkingCopy& workingCopy)
 {
-    FinalSave result;
+    if (workingCopy.current) return turnIntoRecoveryCopy(workingCopy);
+    const std::string recoveryCopyPath = writeRecoveryCopy(levelPath, *levelGrid);
+    if (!recoveryCopyPath.empty()) removeWorkingCopy(workingCopy);
+    return recoveryCopyPath;
+}
+
+// Before the save may wait for anything (another save's lock, a slow disk),
+// the working copy holds every change. Every copy is made before anything
+// is said about it or the save: saying can fail, or hang on a stream
+// nobody reads, and must never cost a copy.
+void saveLevel()
+{
+    releaseForQuit();
+    WorkingCopy& workingCopy = finishWorkingCopyUpdates(*levelGrid);
     levelSave.keptCopyPath.clear();
-    const bool saved = writeLevel(levelPath, *levelGrid, &levelSave);
-    // The level couldn't be stored where it belongs: the work goes to a copy.
-    const std::string recoveryCopyPath = saved ? "" : writeRecoveryCopy(levelPath, *levelGrid);
-    tellOfKeptCopy(levelPath, levelSave);
-    if (!saved) {
-        result.status = kStatusNotSaved;
-        result.failureMessage = failureMessage(recoveryCopyPath);
-        sayOnStandardError(result.failureMessage);
+    bool saved = false;
+    std::string recoveryCopyPath;
+    try {
+        saved = writeLevel(levelPath, *levelGrid, &levelSave);
+        if (saved) {
+            removeWorkingCopy(workingCopy);
+        } else {
+            recoveryCopyPath = keepTheWork(workingCopy);
+        }
+    } catch (const std::bad_alloc&) {
+        // What the save could not finish, it has undone; the working copy,
+        // where there is one, holds the work.
+        if (!saved) recoveryCopyPath = workingCopy.path;
     }
-    return result;
+    outcome.status = saved ? kStatusSaved : kStatusNotSaved;
+    if (!saved) setFailureMessage(recoveryCopyPath);
+    try {
+        tellOfKeptCopy(levelPath, levelSave);
+    } catch (const std::bad_alloc&) {
+        // Where the earlier contents went can't be said; they are kept.
+    }
+    if (!saved) sayOnStandardError(outcome.failureMessage);
 }
 
 }  // namespace
@@ -65,6 +104,8 @@ void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFi
     levelPath = path;
     levelGrid = &grid;
     levelSave.expected = expected;
+    outcome.failureMessage.reserve(kLongestFailureMessage);
+    startWorkingCopyUpdates(path, grid);
 }
 
 std::mutex& finalSaveLock()
@@ -72,11 +113,11 @@ std::mutex& finalSaveLock()
     return saveLock;
 }
 
-FinalSave saveLevelOnce()
+const FinalSave& saveLevelOnce()
 {
     const std::lock_guard<std::mutex> hold(saveLock);
     if (!saveMade) {
-        outcome = saveLevel();
+        saveLevel();
         saveMade = true;
     }
     return outcome;

@@ -20,7 +20,8 @@ struct FinalSave {
 };
 
 // What the session saves, and where; set once the editor has started. Before
-// that there is no work to save.
+// that there is no work to save. From here on a working copy of the level
+// is kept as it changes.
 void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFile& expected);
 
 // Says on standard error where a save kept the file's earlier contents, if
@@ -35,8 +36,11 @@ std::mutex& finalSaveLock();
 // Saves the level, once: a later call, from any thread, waits for the first
 // one and returns its outcome. What went wrong, and any earlier contents
 // kept beside the level, are also written to standard error, the one place
-// left to say it when the display is gone.
-FinalSave saveLevelOnce();
+// left to say it when the display is gone. The working copy is brought up
+// to date first, and removed once the level is saved; if the save fails, it
+// becomes the recovery copy. A save that runs out of memory fails, its work
+// in the working copy, or in a recovery copy.
+const FinalSave& saveLevelOnce();
 
 // For when the editor can't go on: saves, then ends the process at once,
 // without the library's shutdown (which would wait for a display that is

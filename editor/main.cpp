@@ -6,15 +6,18 @@
 #include "editor/display_loss.h"
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
+#include "editor/ending_deadline.h"
 #include "editor/error_message.h"
 #include "editor/final_save.h"
 #include "editor/outside_quit.h"
 #include "editor/program_arguments.h"
+#include "editor/quit_reserve.h"
 #include "editor/standard_streams.h"
 #include "editor/usage.h"
 #include "editor/write_failures.h"
 #include "level/level_file.h"
 #include "level/level_grid.h"
+#include "level/working_copy.h"
 
 namespace {
 
@@ -58,6 +61,34 @@ bool openLevel(const CommandLine& commandLine, std::string& levelPath, ExpectedF
     return false;
 }
 
+// The work of earlier runs of this level that ended without a save (killed,
+// the power cut) is in their working copies, which this run never touches:
+// standard error says where, and the editor starts as always.
+void tellOfEarlierWork(const std::string& levelPath)
+{
+    for (const std::string& copy : earlierWorkingCopies(levelPath)) {
+        sayOnStandardError("Unsaved work on \"" + levelPath + "\" from an earlier run is in \"" +
+                           copy + "\".");
+    }
+}
+
+// Once the level is safe, the editor ends within moments whatever hangs
+// in the library; only the message box, which waits for the user, may
+// take its time.
+void endTheSession(const FinalSave& save)
+{
+    setEndingStatus(save.status);
+    setEndingDeadline(save.status);
+    releaseEditor();
+    // The save has said what failed on standard error already.
+    if (save.status != kStatusSaved && roomForMessageBox()) {
+        liftEndingDeadline();
+        endWithStatusOnAbort(save.status);
+        showMessageBox(save.failureMessage);
+        setEndingDeadline(save.status);  // for the library's shutdown at exit
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -70,20 +101,20 @@ int main(int argc, char** argv)
         return 0;
     }
     listenForOutsideQuit();
+    setAsideForQuit();
+    startEndingWatch();
     setEndingStatus(kStatusNotStarted);
     editorState = kStartState;
     initialiseGeometry(levelGrid);
     std::string levelPath;
     ExpectedFile expected;
     if (!openLevel(commandLine, levelPath, expected)) return kStatusNotStarted;
+    tellOfEarlierWork(levelPath);
     watchForLostDisplay();
     if (!startEditor()) return kStatusNotStarted;
     prepareFinalSave(levelPath, levelGrid, expected);
     runEventLoop(editorState, levelGrid);
-    const FinalSave save = saveLevelOnce();
-    setEndingStatus(save.status);
-    releaseEditor();
-    // The save has said what failed on standard error already.
-    if (save.status != kStatusSaved) showMessageBox(save.failureMessage);
+    const FinalSave& save = saveLevelOnce();
+    endTheSession(save);
     return save.status;
 }

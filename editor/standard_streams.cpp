@@ -4,7 +4,9 @@
 
 void sayOnStandardError(const std::string& text)
 {
-    std::fputs((text + "\n").c_str(), stderr);
+    // Two writes, so that saying needs no memory: it may have run out.
+    std::fputs(text.c_str(), stderr);
+    std::fputc('\n', stderr);
     std::fflush(stderr);
     // A failed write leaves its mark on the stream; the next message tries
     // again, in case the stream works again by then.

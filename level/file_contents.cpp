@@ -12,10 +12,17 @@ namespace {
 // enough to sit in the cache.
 constexpr std::size_t kBlockSize = 1 << 20;
 
-// Reads up to a block; the count read, 0 at the end or on an error.
-std::size_t readBlock(std::istream& in, std::vector<char>& block)
+// Set aside for the whole run, not taken when a save needs them: a save at
+// quit must work when memory has run out. Saves take turns, and a copy or a
+// comparison is never nested in another.
+char firstBlock[kBlockSize];
+char secondBlock[kBlockSize];
+
+// Reads up to `size` bytes into `block`; the count read, 0 at the end or
+// on an error.
+std::size_t readBlock(std::istream& in, char* block, std::size_t size)
 {
-    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    in.read(block, static_cast<std::streamsize>(size));
     return static_cast<std::size_t>(in.gcount());
 }
 
@@ -32,7 +39,7 @@ bool holdsExactly(std::istream& in, const std::string& expected)
     // Never more than one byte past what is expected: that byte alone shows
     // the file grew.
     std::vector<char> block(expected.size() + 1);
-    const std::size_t count = readBlock(in, block);
+    const std::size_t count = readBlock(in, block.data(), block.size());
     return !in.bad() && count == expected.size() &&
            expected.compare(0, count, block.data(), count) == 0;
 }
@@ -41,35 +48,32 @@ bool sameContents(std::istream& first, std::istream& second)
 {
     rewind(first);
     rewind(second);
-    std::vector<char> firstBlock(kBlockSize), secondBlock(kBlockSize);
     for (;;) {
-        const std::size_t count = readBlock(first, firstBlock);
-        if (readBlock(second, secondBlock) != count || first.bad() || second.bad()) return false;
-        if (count == 0) return true;
-        if (!std::equal(firstBlock.begin(), firstBlock.begin() + static_cast<long>(count),
-                        secondBlock.begin())) {
+        const std::size_t count = readBlock(first, firstBlock, kBlockSize);
+        if (readBlock(second, secondBlock, kBlockSize) != count || first.bad() || second.bad()) {
             return false;
         }
+        if (count == 0) return true;
+        if (!std::equal(firstBlock, firstBlock + count, secondBlock)) return false;
     }
 }
 
 bool copyContents(std::istream& from, std::ostream& to)
 {
     rewind(from);
-    std::vector<char> block(kBlockSize);
-    while (const std::size_t count = readBlock(from, block)) {
-        if (!to.write(block.data(), static_cast<std::streamsize>(count))) return false;
+    while (const std::size_t count = readBlock(from, firstBlock, kBlockSize)) {
+        if (!to.write(firstBlock, static_cast<std::streamsize>(count))) return false;
     }
     return !from.bad() && to.flush().good();
 }
 
-bool writeCopy(FileReplacement& replacement, std::istream& contents)
+bool writeCopy(FileReplacement& replacement, std::istream& contents, SystemHandle* heldFile)
 {
     levelStream.open(streamPathOf(replacement.streamPath),
                      std::ios::out | std::ios::trunc | std::ios::binary);
     const bool copied = levelStream.is_open() && copyContents(contents, levelStream);
     levelStream.close();
-    const bool stored = finishFileReplacement(replacement, copied && !levelStream.fail());
+    const bool stored = finishFileReplacement(replacement, copied && !levelStream.fail(), heldFile);
     if (!stored) levelStream.setstate(std::ios::failbit);
     return stored;
 }

@@ -22,5 +22,7 @@ bool copyContents(std::istream& from, std::ostream& to);
 
 // Writes a byte copy of `contents`, from its start, into the file a
 // replacement prepared, through the level stream, then finishes the
-// replacement. True only if the target now holds the copy.
-bool writeCopy(FileReplacement& replacement, std::istream& contents);
+// replacement (leaving the new file held in `heldFile`, if given, as
+// finishFileReplacement does). True only if the target now holds the copy.
+bool writeCopy(FileReplacement& replacement, std::istream& contents,
+               SystemHandle* heldFile = nullptr);

@@ -7,6 +7,8 @@
 namespace {
 
 constexpr const char* kTemporaryMark = ".save-";
+constexpr const char* kWorkingCopyMark = ".unsaved-";
+constexpr const char* kWorkingCopyExtension = ".lvl";
 
 bool isUtf8Continuation(char byte)
 {
@@ -24,6 +26,14 @@ std::string nameTag(const std::string& name)
     char tag[9];
     std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(hash));
     return tag;
+}
+
+// The name without its extension, if it has one (a leading dot starts no
+// extension).
+std::string stemOf(const std::string& fileName)
+{
+    const std::string::size_type dot = fileName.rfind('.');
+    return dot != std::string::npos && dot > 0 ? fileName.substr(0, dot) : fileName;
 }
 
 // The level's name with the date and time, and `tag`, before its extension,
@@ -106,4 +116,36 @@ std::string uniqueRecoveryFileName(const std::string& levelFileName, const std::
                                    const std::string& randomPart)
 {
     return datedFileName(levelFileName, time, "-" + randomPart);
+}
+
+std::string levelIdentityTag(const std::string& identity)
+{
+    std::uint64_t hash = 14695981039346656037u;
+    for (const char byte : identity) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211u;
+    }
+    char tag[17];
+    std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(hash));
+    return tag;
+}
+
+std::string workingCopyNamePrefix(const std::string& levelFileName, const std::string& identityTag)
+{
+    const std::string mark = kWorkingCopyMark + identityTag + "-";
+    const std::size_t room = kMaxFileName - mark.size() - kTemporarySuffixLength -
+                             std::string(kWorkingCopyExtension).size();
+    return shortenedName(stemOf(levelFileName), room) + mark;
+}
+
+std::string workingCopyFileName(const std::string& prefix, const std::string& randomPart)
+{
+    return prefix + randomPart + kWorkingCopyExtension;
+}
+
+bool isWorkingCopyName(const std::string& name, const std::string& prefix)
+{
+    const std::string extension = kWorkingCopyExtension;
+    return name.size() == prefix.size() + kTemporarySuffixLength + extension.size() &&
+           name.compare(0, prefix.size(), prefix) == 0 &&
+           name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
 }

@@ -52,3 +52,21 @@ std::string recoveryFileName(const std::string& levelFileName, const std::tm& ti
 // foresee, before the extension.
 std::string uniqueRecoveryFileName(const std::string& levelFileName, const std::tm& time,
                                    const std::string& randomPart);
+
+// A short tag of a level's identity (its full path, as the system resolves
+// it), so that working copies of two levels of one name elsewhere differ.
+std::string levelIdentityTag(const std::string& identity);
+
+// What the names of every working copy of the level in `levelFileName`
+// begin with: the level's name, ".unsaved-", the tag of its identity and
+// "-".
+std::string workingCopyNamePrefix(const std::string& levelFileName, const std::string& identityTag);
+
+// One working copy's name: the prefix, then `randomPart` (from
+// randomTemporarySuffix, so that two editors on one level each have their
+// own), always ending in ".lvl", so that it opens like any level.
+std::string workingCopyFileName(const std::string& prefix, const std::string& randomPart);
+
+// True if `name` is one of the working copies whose names begin with
+// `prefix`.
+bool isWorkingCopyName(const std::string& name, const std::string& prefix);

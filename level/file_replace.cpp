@@ -50,6 +50,9 @@ TargetState prepareTarget(FileReplacement& replacement, const std::string& likeF
         replacement.kept = userOnlyProperties();
         return state;
     }
+    case ReplacedFile::workingCopy:
+        replacement.kept = userOnlyProperties();
+        return inspectOwnCopy(replacement);
     }
     return TargetState::refused;
 }
@@ -134,7 +137,18 @@ bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
     return false;
 }
 
-bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten)
+FileReplacement::~FileReplacement()
+{
+    abandon(*this);
+}
+
+void closeHeldFile(SystemHandle& heldFile)
+{
+    closeFile(heldFile);
+}
+
+bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten,
+                           SystemHandle* heldFile)
 {
     if (replacement.tempName.empty()) return finishInPlace(replacement, contentsWritten);
 
@@ -144,6 +158,10 @@ bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten)
         case MoveResult::moved:
             replacement.tempName.clear();
             syncFolder(replacement);
+            if (heldFile != nullptr) {
+                *heldFile = replacement.fileHandle;
+                replacement.fileHandle = kNoHandle;
+            }
             break;
         case MoveResult::nameTaken: replacement.nameTaken = true; [[fallthrough]];
         case MoveResult::failed: stored = false; break;

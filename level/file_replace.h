@@ -24,9 +24,14 @@ enum class ReplacedFile {
     // itself, never written through; owner, mode and attributes come from
     // `likeFile`.
     ownCopy,
-    // A name that must not exist yet (a recovery copy): nothing is ever
-    // replaced, and only the user may read the file.
+    // A name that must not exist yet (a recovery copy, a working copy's
+    // first version): nothing is ever replaced, and only the user may read
+    // the file.
     newFile,
+    // A working copy the editor wrote itself this run: replaced by every
+    // later version, a link there replaced itself; only the user may read
+    // it.
+    workingCopy,
 };
 
 // A file, folder or lock held open by the system: a descriptor on POSIX
@@ -66,15 +71,24 @@ struct FileReplacement {
     SystemHandle lockHandle = kNoHandle;
     SystemHandle targetHandle = kNoHandle;
     SystemHandle fileHandle = kNoHandle;
+
+    FileReplacement() = default;
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    FileReplacement& operator=(FileReplacement&&) = default;
+    // A replacement cut short, by a failed allocation anywhere in a save,
+    // throws its contents away and lets go of everything it held.
+    ~FileReplacement();
 };
 
 // Checks the target can be written and prepares the file to write. Returns
 // false, having created nothing and holding nothing, if the save can't be
-// made. A level's lock is held until finishFileReplacement; on POSIX
-// systems it is its folder's, so while it is held, the same process must
-// not begin another level in that folder (it would wait for itself, then
-// fail). NAME~ copies and recovery copies take no lock. For an ownCopy,
-// `likeFile` names the file whose owner, mode and attributes the copy takes.
+// made. A level's lock is held until finishFileReplacement: on the level
+// file while there is one, on its folder while there is none, so while it
+// is held, the same process must not begin that level again (it would wait
+// for itself, then fail). NAME~ copies, recovery copies and working copies
+// take no lock. For an ownCopy, `likeFile` names the file whose owner, mode
+// and attributes the copy takes.
 bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
                           ReplacedFile kind = ReplacedFile::level,
                           const std::string& likeFile = std::string());
@@ -82,4 +96,11 @@ bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
 // Puts the written contents in place if writing succeeded, or throws them
 // away, and lets go of everything the replacement held. Returns true only
 // if the target now holds the new contents.
-bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten);
+// With `heldFile`, the new file, once in place, stays open and locked as a
+// running save's file, in `*heldFile`, where the system can carry the lock
+// over the rename (kNoHandle where it can't), until the caller closes it.
+bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten,
+                           SystemHandle* heldFile = nullptr);
+
+// Lets go of a handle finishFileReplacement left held.
+void closeHeldFile(SystemHandle& heldFile);

@@ -528,9 +528,10 @@ bool closeFile(SystemHandle& file)
     return closed;
 }
 
-// The file stays open, and so locked, until it has its name. A recovery
-// copy never replaces anything: where the file system can't refuse to
-// replace in a rename, a hard link does the same.
+// The file stays open, and so locked, until it has its name, and after:
+// the lock goes with the file, so a working copy stays locked as its
+// running editor's. A recovery copy never replaces anything: where the file
+// system can't refuse to replace in a rename, a hard link does the same.
 MoveResult moveIntoPlace(FileReplacement& replacement)
 {
     const int folderFd = descriptor(replacement.folderHandle);
@@ -547,7 +548,6 @@ MoveResult moveIntoPlace(FileReplacement& replacement)
         moved = true;
     }
     if (!moved) return errno == EEXIST ? MoveResult::nameTaken : MoveResult::failed;
-    closeFile(replacement.fileHandle);
     return MoveResult::moved;
 }
 

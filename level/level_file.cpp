@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <sstream>
 #include <vector>
 
@@ -68,6 +69,21 @@ bool writeLevelFile(const std::string& path, const LevelGrid* grid, LevelSave* s
         return false;
     }
     return writeReplacement(replacement, grid);
+}
+
+// A save that runs out of memory part-way fails as a whole: every
+// replacement it had begun has thrown its file away on the way out, and the
+// stream is closed for the next file.
+template <typename Write>
+auto failingOnExhaustion(Write write, decltype(write()) failure)
+{
+    try {
+        return write();
+    } catch (const std::bad_alloc&) {
+        levelStream.close();
+        levelStream.setstate(std::ios::failbit);
+        return failure;
+    }
 }
 
 NewFileResult resultOfNewFile(bool written, const FileReplacement& replacement)
@@ -150,28 +166,36 @@ std::string levelText(const LevelGrid* grid)
 
 bool writeBlankLevel(const std::string& path, LevelSave* save)
 {
-    return writeLevelFile(path, nullptr, save);
+    return failingOnExhaustion([&] { return writeLevelFile(path, nullptr, save); }, false);
 }
 
 bool writeLevel(const std::string& path, const LevelGrid& grid, LevelSave* save)
 {
-    return writeLevelFile(path, &grid, save);
+    return failingOnExhaustion([&] { return writeLevelFile(path, &grid, save); }, false);
 }
 
 NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid)
 {
-    FileReplacement replacement;
-    const bool written = beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
-                         writeReplacement(replacement, &grid);
-    return resultOfNewFile(written, replacement);
+    return failingOnExhaustion(
+        [&] {
+            FileReplacement replacement;
+            const bool written = beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
+                                 writeReplacement(replacement, &grid);
+            return resultOfNewFile(written, replacement);
+        },
+        NewFileResult::failed);
 }
 
 NewFileResult writeCopyAsNewFile(const std::string& path, std::istream& contents)
 {
-    FileReplacement replacement;
-    const bool written = beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
-                         writeCopy(replacement, contents);
-    return resultOfNewFile(written, replacement);
+    return failingOnExhaustion(
+        [&] {
+            FileReplacement replacement;
+            const bool written = beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
+                                 writeCopy(replacement, contents);
+            return resultOfNewFile(written, replacement);
+        },
+        NewFileResult::failed);
 }
 
 LevelReadResult readLevel(const std::string& path, LevelGrid& grid)

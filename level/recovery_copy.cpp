@@ -8,25 +8,7 @@
 
 namespace {
 
-// After the dated names, enough random ones that only a fault, never a
-// name someone planted, makes a folder refuse the copy.
-constexpr int kRandomRecoveryNames = 100;
-
 using NewFileWriter = std::function<NewFileResult(const std::string& path)>;
-
-std::tm localTimeNow()
-{
-    const std::time_t now = std::time(nullptr);
-    const std::tm* const clock = std::localtime(&now);
-    return clock != nullptr ? *clock : std::tm{};
-}
-
-// The name a copy is tried with the attempt-th time in a folder.
-std::string candidateName(const std::string& levelName, const std::tm& time, int attempt)
-{
-    if (attempt <= kDatedRecoveryNames) return recoveryFileName(levelName, time, attempt);
-    return uniqueRecoveryFileName(levelName, time, randomTemporarySuffix());
-}
 
 // Tries the folders in turn: in each, name after name while the names are
 // taken, until one takes the copy; a folder that fails for any other reason
@@ -36,8 +18,9 @@ std::string placeRecoveryCopy(const std::string& levelPath, const NewFileWriter&
     const std::tm time = localTimeNow();
     const std::string levelName = fileNameOf(levelPath);
     for (const std::string& folder : prepareRecoveryFolders()) {
-        for (int attempt = 1; attempt <= kDatedRecoveryNames + kRandomRecoveryNames; ++attempt) {
-            const std::string path = pathInFolder(folder, candidateName(levelName, time, attempt));
+        for (int attempt = 1; attempt <= kRecoveryNameTries; ++attempt) {
+            const std::string path =
+                pathInFolder(folder, recoveryCopyCandidate(levelName, time, attempt));
             const NewFileResult result = write(path);
             if (result == NewFileResult::written) return path;
             if (result == NewFileResult::failed) break;
@@ -47,6 +30,26 @@ std::string placeRecoveryCopy(const std::string& levelPath, const NewFileWriter&
 }
 
 }  // namespace
+
+std::tm localTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm* const clock = std::localtime(&now);
+    return clock != nullptr ? *clock : std::tm{};
+}
+
+std::string recoveryCopyCandidate(const std::string& levelName, const std::tm& time, int attempt)
+{
+    if (attempt <= kDatedRecoveryNames) return recoveryFileName(levelName, time, attempt);
+    return uniqueRecoveryFileName(levelName, time, randomTemporarySuffix());
+}
+
+std::vector<std::string> prepareRecoveryFolders()
+{
+    const std::vector<std::string> folders = recoveryFolders();
+    if (!folders.empty()) makeRecoveryFolder(folders.front());
+    return folders;
+}
 
 std::string writeRecoveryCopy(const std::string& levelPath, const LevelGrid& grid)
 {

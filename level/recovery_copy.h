@@ -4,6 +4,7 @@
 // and time, in the first recovery folder that takes it.
 #pragma once
 
+#include <ctime>
 #include <istream>
 #include <string>
 #include <vector>
@@ -13,6 +14,17 @@
 // How many dated names (the name, then -2, -3, ...) a folder is tried with
 // before names with a random part are made up, which no one can plant ahead.
 constexpr int kDatedRecoveryNames = 10;
+// After the dated names, enough random ones that only a fault, never a name
+// someone planted, makes a folder refuse the copy.
+constexpr int kRecoveryNameTries = kDatedRecoveryNames + 100;
+
+// The clock as the user reads it, for the names of copies.
+std::tm localTimeNow();
+
+// The name a recovery copy of the level named `levelName`, made at `time`,
+// is tried with the attempt-th time in a folder (from 1): the dated names,
+// then names with a random part.
+std::string recoveryCopyCandidate(const std::string& levelName, const std::tm& time, int attempt);
 
 // Writes the grid to a new recovery copy. Returns the copy's path, or an
 // empty string if no copy could be written anywhere.
@@ -23,6 +35,13 @@ std::string writeRecoveryCopy(const std::string& levelPath, const LevelGrid& gri
 // empty string if no copy could be written anywhere.
 std::string keepAsRecoveryCopy(const std::string& levelPath, std::istream& contents);
 
-// The folders a recovery copy may go to, best first, having made the first,
-// with its parents, if it was missing. One file for each system.
+// The folders a recovery copy may go to, best first, as they are now:
+// nothing is made. One file for each system.
+std::vector<std::string> recoveryFolders();
+
+// Makes the first of them, with its parents, for the user alone, if it is
+// missing. One file for each system.
+void makeRecoveryFolder(const std::string& folder);
+
+// The recovery folders, having made the first if it was missing.
 std::vector<std::string> prepareRecoveryFolders();

@@ -35,30 +35,27 @@ std::string homeFolder()
     return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
 }
 
-// Makes the folder and any missing parents, for the user alone.
-void makeFolders(const std::string& path)
+}  // namespace
+
+std::vector<std::string> recoveryFolders()
+{
+    std::vector<std::string> folders;
+    std::string state = withoutTrailingSlashes(absoluteFromEnvironment("XDG_STATE_HOME"));
+    const std::string home = withoutTrailingSlashes(homeFolder());
+    if (state.empty() && !home.empty()) state = (home == "/" ? "" : home) + "/.local/state";
+    if (!state.empty()) folders.push_back(state + "/" + kEditorFolder);
+    const std::string temporary = withoutTrailingSlashes(absoluteFromEnvironment("TMPDIR"));
+    if (!temporary.empty() && temporary != kSystemTemporaryFolder) folders.push_back(temporary);
+    folders.push_back(kSystemTemporaryFolder);
+    return folders;
+}
+
+// The folder and any missing parents, for the user alone.
+void makeRecoveryFolder(const std::string& path)
 {
     for (std::string::size_type slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
         mkdir(path.substr(0, slash).c_str(), 0700);
     }
     mkdir(path.c_str(), 0700);
-}
-
-}  // namespace
-
-std::vector<std::string> prepareRecoveryFolders()
-{
-    std::vector<std::string> folders;
-    std::string state = withoutTrailingSlashes(absoluteFromEnvironment("XDG_STATE_HOME"));
-    const std::string home = withoutTrailingSlashes(homeFolder());
-    if (state.empty() && !home.empty()) state = (home == "/" ? "" : home) + "/.local/state";
-    if (!state.empty()) {
-        folders.push_back(state + "/" + kEditorFolder);
-        makeFolders(folders.back());
-    }
-    const std::string temporary = withoutTrailingSlashes(absoluteFromEnvironment("TMPDIR"));
-    if (!temporary.empty() && temporary != kSystemTemporaryFolder) folders.push_back(temporary);
-    folders.push_back(kSystemTemporaryFolder);
-    return folders;
 }

@@ -27,19 +27,21 @@ std::wstring withoutTrailingSlash(std::wstring path)
 
 }  // namespace
 
-std::vector<std::string> prepareRecoveryFolders()
+std::vector<std::string> recoveryFolders()
 {
     std::vector<std::string> folders;
     const std::wstring localData = withoutTrailingSlash(environmentValue(L"LOCALAPPDATA"));
-    if (!localData.empty()) {
-        const std::wstring folder = localData + L"\\gorvane-editor";
-        CreateDirectoryW(extendedPath(utf8FromWide(folder)).c_str(), nullptr);
-        folders.push_back(utf8FromWide(folder));
-    }
+    if (!localData.empty()) folders.push_back(utf8FromWide(localData + L"\\gorvane-editor"));
     wchar_t temporary[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
     if (length > 0 && length <= MAX_PATH) {
         folders.push_back(utf8FromWide(withoutTrailingSlash(std::wstring(temporary, length))));
     }
     return folders;
+}
+
+// %LOCALAPPDATA% itself is always there: only the editor's folder is made.
+void makeRecoveryFolder(const std::string& folder)
+{
+    CreateDirectoryW(extendedPath(folder).c_str(), nullptr);
 }

@@ -1,0 +1,26 @@
+// The working copy kept up to date while the user edits, on a thread of its
+// own: a frame that changed the grid only hands a copy of it over, so no
+// key's picture ever waits for the disk, and while nothing changes the
+// thread sleeps and writes nothing.
+#pragma once
+
+#include <string>
+
+#include "level/level_grid.h"
+#include "level/working_copy.h"
+
+// Starts keeping the working copy of the level at `levelPath`, whose types
+// `grid` holds as they are on disk: nothing is written until they change.
+// False if the thread could not be made; the work is then on disk only once
+// saved.
+bool startWorkingCopyUpdates(const std::string& levelPath, const LevelGrid& grid);
+
+// After a frame that applied keys: if the cells' types differ from those
+// noted last, the writer gets a copy of the grid and writes it at once, as
+// the working copy's next version.
+void noteGridForWorkingCopy(const LevelGrid& grid);
+
+// Brings the working copy up to date with `grid`, waiting for the writer
+// to have written it, and stops the writer. The copy is the caller's from
+// then on (empty, with no path, if the grid never changed).
+WorkingCopy& finishWorkingCopyUpdates(const LevelGrid& grid);

@@ -1,0 +1,98 @@
+// Working copies on POSIX systems. A working copy is held open, with the
+// flock its temporary file was made with, for as long as its editor runs:
+// the lock goes with the file through the rename, and the system lets go of
+// it whenever the editor ends, however it ends.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "level/file_names.h"
+#include "level/working_copy_system.h"
+
+namespace {
+
+std::string resolvedPath(const std::string& path)
+{
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return std::string();
+    const std::string full = resolved;
+    std::free(resolved);
+    return full;
+}
+
+std::string workingFolder()
+{
+    char folder[PATH_MAX];
+    return getcwd(folder, sizeof folder) != nullptr ? folder : "";
+}
+
+}  // namespace
+
+std::string levelIdentity(const std::string& levelPath)
+{
+    const std::string file = resolvedPath(levelPath);
+    if (!file.empty()) return file;
+    const std::string folder = resolvedPath(folderOf(levelPath));
+    if (!folder.empty()) return pathInFolder(folder, fileNameOf(levelPath));
+    return levelPath.compare(0, 1, "/") == 0 ? levelPath : pathInFolder(workingFolder(), levelPath);
+}
+
+std::vector<std::string> fileNamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* const directory = opendir(folder.c_str());
+    if (directory == nullptr) return names;
+    while (const dirent* entry = readdir(directory)) names.push_back(entry->d_name);
+    closedir(directory);
+    return names;
+}
+
+// Opened without following a link and without blocking; a lock that can be
+// had at once is nobody's.
+bool isOrphanedWorkingCopy(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat status;
+    const bool ours =
+        fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid();
+    const bool orphaned = ours && (flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK);
+    close(fd);
+    return orphaned;
+}
+
+void markWorkingCopyLive(WorkingCopy& copy, SystemHandle heldFile)
+{
+    unmarkWorkingCopy(copy);
+    copy.liveMark = heldFile;
+}
+
+void unmarkWorkingCopy(WorkingCopy& copy)
+{
+    closeHeldFile(copy.liveMark);
+}
+
+// Where the file system can't refuse to replace in a rename, a hard link
+// does the same.
+Renaming renameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    bool renamed = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    if (!renamed && (errno == EINVAL || errno == ENOSYS) && link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        renamed = true;
+    }
+    if (renamed) return Renaming::renamed;
+    return errno == EEXIST ? Renaming::nameTaken : Renaming::failed;
+}
+
+void removeFile(const std::string& path)
+{
+    unlink(path.c_str());
+}

@@ -1,0 +1,40 @@
+// The steps of keeping a working copy that each system takes its own way
+// (working_copy_posix.cpp, working_copy_windows.cpp). The flow is written
+// once, in working_copy.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "level/working_copy.h"
+
+// The level's full path as the system resolves it (links followed, the
+// folder's own spelling), so that every way of naming one file gives one
+// identity, and two files of one name in two folders two. A level not yet
+// on disk is named by its folder's full path and its name.
+std::string levelIdentity(const std::string& levelPath);
+
+// The names of the files in the folder; none if it can't be listed.
+std::vector<std::string> fileNamesIn(const std::string& folder);
+
+// True if the file is a working copy whose editor is gone: a regular file
+// of the user's own (not a link, not another user's file put in a shared
+// folder) that no running editor marks as live.
+bool isOrphanedWorkingCopy(const std::string& path);
+
+// Marks the copy's present version as live, in place of any earlier mark;
+// `heldFile` is what writing it left held (kNoHandle where the system can't
+// carry a lock over a rename), taken over here.
+void markWorkingCopyLive(WorkingCopy& copy, SystemHandle heldFile);
+
+// Lets go of the copy's live mark.
+void unmarkWorkingCopy(WorkingCopy& copy);
+
+enum class Renaming { renamed, nameTaken, failed };
+
+// Gives the file a new name in the same folder, never replacing anything
+// there.
+Renaming renameWithoutReplacing(const std::string& from, const std::string& to);
+
+// Removes the file's name.
+void removeFile(const std::string& path);

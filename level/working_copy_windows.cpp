@@ -1,0 +1,126 @@
+// Working copies on Windows. A file held open can't be renamed over, so a
+// working copy is marked live by a named mutex of its name instead, which
+// the system closes whenever the editor ends, however it ends.
+#include <windows.h>
+
+#include <cstdint>
+#include <cwchar>
+
+#include "level/file_names.h"
+#include "level/windows_path.h"
+#include "level/working_copy_system.h"
+
+namespace {
+
+HANDLE handleOf(SystemHandle handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// The mutex of a working copy, named by a hash of its file name, which is
+// the run's own (its random part), in the session's namespace.
+std::wstring liveMarkName(const std::string& path)
+{
+    std::wstring name = wideFromUtf8(fileNameOf(path));
+    CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const wchar_t unit : name)
+        hash = (hash ^ static_cast<std::uint16_t>(unit)) * 1099511628211ull;
+    wchar_t markName[64];
+    std::swprintf(markName, sizeof markName / sizeof markName[0],
+                  L"Local\\gorvane-editor-working-%016llx", static_cast<unsigned long long>(hash));
+    return markName;
+}
+
+// The path Windows itself gives an existing file or folder: short names
+// made long, drive letters and links resolved, in capitals, since file names
+// ignore case.
+std::wstring finalPathOf(const std::wstring& path)
+{
+    const HANDLE file =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::wstring();
+    std::wstring final(32768, L'\0');
+    const DWORD length =
+        GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
+    CloseHandle(file);
+    if (length == 0 || length >= final.size()) return std::wstring();
+    final.resize(length);
+    CharUpperBuffW(final.data(), static_cast<DWORD>(final.size()));
+    return final;
+}
+
+}  // namespace
+
+std::string levelIdentity(const std::string& levelPath)
+{
+    const std::wstring file = finalPathOf(extendedPath(levelPath));
+    if (!file.empty()) return utf8FromWide(file);
+    std::wstring name = wideFromUtf8(fileNameOf(levelPath));
+    CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+    const std::wstring folder = finalPathOf(extendedPath(folderOf(levelPath)));
+    if (!folder.empty()) return utf8FromWide(folder + L"\\" + name);
+    std::wstring full = extendedPath(levelPath);
+    CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+    return utf8FromWide(full);
+}
+
+std::vector<std::string> fileNamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((extendedPath(folder) + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        names.push_back(utf8FromWide(found.cFileName));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// The recovery folders are the user's own on Windows: a regular file there
+// is the user's.
+bool isOrphanedWorkingCopy(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(extendedPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        return false;
+    }
+    const HANDLE mark = OpenMutexW(SYNCHRONIZE, FALSE, liveMarkName(path).c_str());
+    if (mark == nullptr) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    CloseHandle(mark);
+    return false;
+}
+
+// The new mark comes before the old one goes: for the same name it is the
+// same mutex, never let go of between the two.
+void markWorkingCopyLive(WorkingCopy& copy, SystemHandle heldFile)
+{
+    closeHeldFile(heldFile);
+    const HANDLE mark = CreateMutexW(nullptr, FALSE, liveMarkName(copy.path).c_str());
+    unmarkWorkingCopy(copy);
+    if (mark != nullptr) copy.liveMark = reinterpret_cast<SystemHandle>(mark);
+}
+
+void unmarkWorkingCopy(WorkingCopy& copy)
+{
+    if (copy.liveMark != kNoHandle) CloseHandle(handleOf(copy.liveMark));
+    copy.liveMark = kNoHandle;
+}
+
+Renaming renameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (MoveFileExW(extendedPath(from).c_str(), extendedPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return Renaming::renamed;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Renaming::nameTaken
+                                                                       : Renaming::failed;
+}
+
+void removeFile(const std::string& path)
+{
+    DeleteFileW(extendedPath(path).c_str());
+}

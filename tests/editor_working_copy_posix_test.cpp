@@ -26,8 +26,8 @@ struct ReaderLock {
         pid = fork();
         if (pid == 0) {
             setpgid(0, 0);  // flock's child too goes with the group
-            execl("/usr/bin/setpriv", "setpriv", "--reuid=65534", "--regid=65534",
-                  "--clear-groups", "/usr/bin/flock", "-s", path.c_str(), "/bin/sleep", "600",
+            execl("/usr/bin/setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                  "/usr/bin/flock", "-s", path.c_str(), "/bin/sleep", "600",
                   static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -98,8 +98,8 @@ TEST_F(EditorWorkingCopyPosix, AKillWhileTheSaveWaitsForAReadersLockCostsNoWork)
     writeFile(work.file("levels/castle.lvl"), original);
     chmod(work.file("levels/castle.lvl").c_str(), 0644);
     ReaderLock reader(work.file("levels/castle.lvl"));
-    ASSERT_TRUE(waitUntil([&] { return lockedByOther(work.file("levels/castle.lvl")); },
-                          kPatience));
+    ASSERT_TRUE(
+        waitUntil([&] { return lockedByOther(work.file("levels/castle.lvl")); }, kPatience));
     start({"levels/castle.lvl"});
     waitForFirstFrame();
     editFirstCell();
@@ -125,8 +125,8 @@ TEST_F(EditorWorkingCopyPosix, AQuitWithNothingLeftEndsAndKeepsTheWork)
         const char* resource;
         bool ownForm;
     };
-    for (const Case& c : {Case{"as", true}, Case{"as", false}, Case{"nofile", true},
-                          Case{"nofile", false}}) {
+    for (const Case& c :
+         {Case{"as", true}, Case{"as", false}, Case{"nofile", true}, Case{"nofile", false}}) {
         const std::string resource = c.resource;
         // The sanitizer's shadow memory makes an address-space limit meaningless.
         if (resource == "as" && kAddressSanitizer) continue;

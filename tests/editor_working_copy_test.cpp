@@ -116,14 +116,15 @@ TEST_F(EditorWorkingCopy, ACleanQuitLeavesTheRecoveryFolderAsItWas)
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"levels/castle.lvl"}, std::vector<std::string>{}}) {
         const bool withoutPath = arguments.empty();
-        const std::string level = work.file(withoutPath ? "levels/newLevel.lvl" : "levels/castle.lvl");
+        const std::string level =
+            work.file(withoutPath ? "levels/newLevel.lvl" : "levels/castle.lvl");
         const std::string edited =
             withFirstCellRaised(withoutPath ? blankLevel() : readFile(level));
         start(arguments);
         waitForFirstFrame();
         editFirstCell();
-        ASSERT_TRUE(waitUntil([&] { return folderEntries(recoveryFolder()).size() == 2; },
-                              kPatience))
+        ASSERT_TRUE(
+            waitUntil([&] { return folderEntries(recoveryFolder()).size() == 2; }, kPatience))
             << "no working copy";
         tapKey("Escape");
         EXPECT_EQ(waitForExit(run, kPatience), 0);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "editor/pending_input.h"
+#include "rules/pending_input.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "editor/level_view.h"
-#include "level/level_file.h"
+#include "save/level_save.h"
 
 namespace {
 

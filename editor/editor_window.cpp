@@ -10,13 +10,13 @@
 
 #include "editor/error_message.h"
 #include "editor/final_save.h"
-#include "editor/frame_beat.h"
-#include "editor/frame_rules.h"
 #include "editor/level_view.h"
 #include "editor/outside_quit.h"
 #include "editor/outside_quit_events.h"
-#include "editor/pending_input.h"
 #include "editor/working_copy_updates.h"
+#include "rules/frame_beat.h"
+#include "rules/frame_rules.h"
+#include "rules/pending_input.h"
 
 static_assert(event_code::keyDown == ALLEGRO_EVENT_KEY_DOWN);
 static_assert(event_code::keyUp == ALLEGRO_EVENT_KEY_UP);

@@ -2,8 +2,8 @@
 // that turns their events into pending input and frames.
 #pragma once
 
-#include "editor/editor_state.h"
 #include "level/level_grid.h"
+#include "rules/editor_state.h"
 
 // Brings up the library, the window, the timer, the queue, the add-ons, the
 // view's images and the keyboard, in that order. On a failure the user has

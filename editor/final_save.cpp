@@ -6,8 +6,8 @@
 #include "editor/quit_reserve.h"
 #include "editor/standard_streams.h"
 #include "editor/working_copy_updates.h"
-#include "level/file_names.h"
-#include "level/recovery_copy.h"
+#include "save/file_names.h"
+#include "save/recovery_copy.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "level/level_file.h"
 #include "level/level_grid.h"
+#include "save/level_save.h"
 
 constexpr int kStatusSaved = 0;
 constexpr int kStatusNotSaved = 1;

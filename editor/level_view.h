@@ -3,8 +3,8 @@
 // window. Owns the canvas and the seven images it draws from.
 #pragma once
 
-#include "editor/editor_state.h"
 #include "level/level_grid.h"
+#include "rules/editor_state.h"
 
 struct ALLEGRO_BITMAP;
 

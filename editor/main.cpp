@@ -4,7 +4,6 @@
 
 #include "editor/command_line.h"
 #include "editor/display_loss.h"
-#include "editor/editor_state.h"
 #include "editor/editor_window.h"
 #include "editor/ending_deadline.h"
 #include "editor/error_message.h"
@@ -15,9 +14,10 @@
 #include "editor/standard_streams.h"
 #include "editor/usage.h"
 #include "editor/write_failures.h"
-#include "level/level_file.h"
 #include "level/level_grid.h"
-#include "level/working_copy.h"
+#include "rules/editor_state.h"
+#include "save/level_save.h"
+#include "save/working_copy.h"
 
 namespace {
 

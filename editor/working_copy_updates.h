@@ -7,7 +7,7 @@
 #include <string>
 
 #include "level/level_grid.h"
-#include "level/working_copy.h"
+#include "save/working_copy.h"
 
 // Starts keeping the working copy of the level at `levelPath`, whose types
 // `grid` holds as they are on disk: nothing is written until they change.

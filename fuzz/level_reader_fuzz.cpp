@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "level/level_file.h"
+#include "save/level_save.h"
 
 namespace {
 

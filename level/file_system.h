@@ -6,6 +6,11 @@
 #include <filesystem>
 #include <string>
 
+// The characters that separate folders in a path: "/" on POSIX systems, both
+// slashes on Windows, the one the system itself writes first. Defined by
+// each system's file.
+extern const char* const kFolderSeparators;
+
 enum class PathKind {
     regularFile,    // a file that can hold a level
     nothing,        // no file at the path

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 
-#include "level/file_names.h"
 #include "level/file_system.h"
 #include "level/level_file.h"
 

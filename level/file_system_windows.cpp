@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include "level/file_names.h"
 #include "level/file_system.h"
 #include "level/level_file.h"
 #include "level/windows_path.h"

@@ -2,16 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <sstream>
 #include <vector>
 
 #include "level/cell_character.h"
 #include "level/cell_type.h"
-#include "level/file_contents.h"
-#include "level/file_replace.h"
 #include "level/file_system.h"
-#include "level/kept_copies.h"
 
 std::fstream levelStream;
 
@@ -21,8 +17,9 @@ constexpr int kCellCount = kGridColumns * kGridRows;
 constexpr unsigned char kByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
 constexpr std::size_t kReadBlock = 64 * 1024;
 
-// Writes 14 lines of 16 values; a null grid means the blank level.
-void writeCells(std::ostream& out, const LevelGrid* grid, const char* lineEnd)
+}  // namespace
+
+void writeLevelCells(std::ostream& out, const LevelGrid* grid, const char* lineEnd)
 {
     for (int row = 0; row < kGridRows; ++row) {
         for (int column = 0; column < kGridColumns; ++column) {
@@ -36,61 +33,7 @@ void writeCells(std::ostream& out, const LevelGrid* grid, const char* lineEnd)
     }
 }
 
-// Writes the grid into the file a replacement prepared, then finishes it.
-bool writeReplacement(FileReplacement& replacement, const LevelGrid* grid)
-{
-    // Text mode: each line ends as the system's text files do (CR LF on
-    // Windows), which is what kLevelLineEnd says.
-    levelStream.open(streamPathOf(replacement.streamPath), std::ios::out | std::ios::trunc);
-    if (levelStream.is_open()) writeCells(levelStream, grid, "\n");
-    levelStream.close();
-    const bool stored = finishFileReplacement(replacement, !levelStream.fail());
-    if (!stored) levelStream.setstate(std::ios::failbit);
-    return stored;
-}
-
-// Every save goes through a replacement so that a failure part-way never
-// leaves a damaged level where the old one was.
-bool writeLevelFile(const std::string& path, const LevelGrid* grid, LevelSave* save)
-{
-    if (save != nullptr) {
-        save->keptCopyPath.clear();
-        save->olderKeptCopyPath.clear();
-        save->oldContentsCopyPath.clear();
-    }
-    FileReplacement replacement;
-    if (!beginFileReplacement(path, replacement)) {
-        levelStream.setstate(std::ios::failbit);
-        return false;
-    }
-    if (!keepWhatTheSaveReplaces(replacement, save)) {
-        finishFileReplacement(replacement, false);
-        levelStream.setstate(std::ios::failbit);
-        return false;
-    }
-    return writeReplacement(replacement, grid);
-}
-
-// A save that runs out of memory part-way fails as a whole: every
-// replacement it had begun has thrown its file away on the way out, and the
-// stream is closed for the next file.
-template <typename Write>
-auto failingOnExhaustion(Write write, decltype(write()) failure)
-{
-    try {
-        return write();
-    } catch (const std::bad_alloc&) {
-        levelStream.close();
-        levelStream.setstate(std::ios::failbit);
-        return failure;
-    }
-}
-
-NewFileResult resultOfNewFile(bool written, const FileReplacement& replacement)
-{
-    if (written) return NewFileResult::written;
-    return replacement.nameTaken ? NewFileResult::nameTaken : NewFileResult::failed;
-}
+namespace {
 
 // Fills the grid from a level file's bytes as they are read, block by block.
 struct LevelReading {
@@ -160,42 +103,8 @@ void takeBytes(const unsigned char* bytes, std::size_t count, LevelReading& read
 std::string levelText(const LevelGrid* grid)
 {
     std::ostringstream text;
-    writeCells(text, grid, kLevelLineEnd);
+    writeLevelCells(text, grid, kLevelLineEnd);
     return text.str();
-}
-
-bool writeBlankLevel(const std::string& path, LevelSave* save)
-{
-    return failingOnExhaustion([&] { return writeLevelFile(path, nullptr, save); }, false);
-}
-
-bool writeLevel(const std::string& path, const LevelGrid& grid, LevelSave* save)
-{
-    return failingOnExhaustion([&] { return writeLevelFile(path, &grid, save); }, false);
-}
-
-NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid)
-{
-    return failingOnExhaustion(
-        [&] {
-            FileReplacement replacement;
-            const bool written = beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
-                                 writeReplacement(replacement, &grid);
-            return resultOfNewFile(written, replacement);
-        },
-        NewFileResult::failed);
-}
-
-NewFileResult writeCopyAsNewFile(const std::string& path, std::istream& contents)
-{
-    return failingOnExhaustion(
-        [&] {
-            FileReplacement replacement;
-            const bool written = beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
-                                 writeCopy(replacement, contents);
-            return resultOfNewFile(written, replacement);
-        },
-        NewFileResult::failed);
 }
 
 LevelReadResult readLevel(const std::string& path, LevelGrid& grid)

@@ -1,5 +1,6 @@
-// The level file: 14 lines of 16 comma-separated cell values, read into and
-// written from the level grid through the one shared file stream.
+// The level file's form: 14 lines of 16 comma-separated cell values, read
+// into the grid and made from it, through the one shared file stream. How a
+// level is saved is the save's (save/level_save.h).
 #pragma once
 
 #include <fstream>
@@ -23,49 +24,13 @@ enum class LevelReadResult {
     unreadable,  // something is there but it can't be read (a folder, no permission)
 };
 
-// What a save expects to find where it writes: the editor's own form of the
-// level it read or wrote there, or no file at all. Anything else (a file in
-// another form, or one changed by someone else since) is kept as NAME~
-// before the save replaces it.
-struct ExpectedFile {
-    bool exists = false;
-    std::string contents;
-};
-
-// The bytes a save writes for the grid; a null grid means the blank level.
-std::string levelText(const LevelGrid* grid);
-
-// A save that looks before it replaces. Without one, whatever is at the
-// path is replaced. The paths say where the save kept earlier contents: each
-// is set only once that copy is complete on disk, and cleared when a save
-// begins. Standard error should say where each went.
-struct LevelSave {
-    ExpectedFile expected;
-    // NAME~, holding what the file held when it wasn't what was expected.
-    std::string keptCopyPath;
-    // A recovery copy of what NAME~ held before it was replaced by other
-    // contents.
-    std::string olderKeptCopyPath;
-    // A recovery copy of the file's old contents, made because the level was
-    // written in place (a failure part-way would have left nothing whole).
-    std::string oldContentsCopyPath;
-};
-
-// Writes an all-zero level to the path. Returns false if it wasn't stored.
-bool writeBlankLevel(const std::string& path, LevelSave* save = nullptr);
-
 // Sets the type of every cell from the file; touches no other field.
 LevelReadResult readLevel(const std::string& path, LevelGrid& grid);
 
-// Writes the type of every cell. Returns false if it wasn't stored.
-bool writeLevel(const std::string& path, const LevelGrid& grid, LevelSave* save = nullptr);
+// The bytes of the grid in the editor's own form, as a save writes them; a
+// null grid means the blank level.
+std::string levelText(const LevelGrid* grid);
 
-enum class NewFileResult { written, nameTaken, failed };
-
-// Writes the grid to a file that must not exist yet and that only the user
-// may read, as safely as a save: for recovery copies.
-NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid);
-
-// The same for a byte copy of `contents`, from its start: for recovery
-// copies of a file's earlier contents.
-NewFileResult writeCopyAsNewFile(const std::string& path, std::istream& contents);
+// Writes the grid's 14 lines of 16 values to `out`, each line ended by
+// `lineEnd` and flushed; a null grid means the blank level.
+void writeLevelCells(std::ostream& out, const LevelGrid* grid, const char* lineEnd);

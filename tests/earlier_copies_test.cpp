@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "environment_setting.h"
-#include "level/file_replace.h"
-#include "level/kept_copies.h"
-#include "level/level_file.h"
-#include "level/recovery_copy.h"
+#include "save/file_replace.h"
+#include "save/kept_copies.h"
+#include "save/level_save.h"
+#include "save/recovery_copy.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "tiny_disk.h"

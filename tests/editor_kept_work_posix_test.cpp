@@ -10,8 +10,8 @@
 
 #include "editor_session.h"
 #include "environment_setting.h"
-#include "level/file_names.h"
-#include "level/recovery_copy.h"
+#include "save/file_names.h"
+#include "save/recovery_copy.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The names the editor gives its own files: temporary files that fit beside
 // the longest level name, NAME~ copies, and recovery copies named after the
 // level with the date and time.
-#include "level/file_names.h"
+#include "save/file_names.h"
 
 #include <gtest/gtest.h>
 

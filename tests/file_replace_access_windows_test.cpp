@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "level/level_file.h"
 #include "level/windows_path.h"
+#include "save/level_save.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "level/file_replace.h"
-#include "level/level_file.h"
+#include "save/file_replace.h"
+#include "save/level_save.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "unprivileged.h"

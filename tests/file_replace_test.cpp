@@ -1,6 +1,6 @@
 // How a save replaces the level file on the real file system: links,
 // permissions, ownership, temporary files, and files the saver may not write.
-#include "level/file_replace.h"
+#include "save/file_replace.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,8 +18,8 @@
 #include <string>
 
 #include "fat_disk.h"
-#include "level/level_file.h"
 #include "refused_calls.h"
+#include "save/level_save.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "tiny_disk.h"

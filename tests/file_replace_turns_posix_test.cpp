@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "level/level_file.h"
+#include "save/level_save.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "unprivileged.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "level/file_replace.h"
-#include "level/level_file.h"
+#include "save/file_replace.h"
+#include "save/level_save.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "level/file_replace.h"
-#include "level/level_file.h"
 #include "level/windows_path.h"
+#include "save/file_replace.h"
+#include "save/level_save.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 

@@ -1,6 +1,6 @@
 // The frame beat: the grid arithmetic, and the loop's account of the beat
 // through a sleep, fed with ticks as the library's timer thread sends them.
-#include "editor/frame_beat.h"
+#include "rules/frame_beat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // When a frame draws: the pure rule as a table, then whole frames, keys
 // applied first.
-#include "editor/frame_rules.h"
+#include "rules/frame_rules.h"
 
 #include <gtest/gtest.h>
 

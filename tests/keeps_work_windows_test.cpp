@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "level/file_names.h"
-#include "level/level_file.h"
-#include "level/recovery_copy.h"
 #include "level/windows_path.h"
+#include "save/file_names.h"
+#include "save/level_save.h"
+#include "save/recovery_copy.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "level/level_file.h"
+#include "save/level_save.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 

@@ -1,6 +1,6 @@
 // The key rules as a table: state and cell before, the keys pending at one
 // frame, and state and cell after.
-#include "editor/keyboard_editing.h"
+#include "rules/keyboard_editing.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <random>
 #include <thread>
 
-#include "level/file_names.h"
+#include "save/file_names.h"
 #include "temp_folder.h"
 
 int temporaryFilesIn(const std::string& folder, const std::string& levelName)

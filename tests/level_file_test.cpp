@@ -1,7 +1,5 @@
 // The level file format on the real file system: exact bytes written, a table
 // of inputs read, the round trip, and the failures.
-#include "level/level_file.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "level/file_replace.h"
+#include "save/file_replace.h"
+#include "save/level_save.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 

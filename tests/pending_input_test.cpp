@@ -1,7 +1,7 @@
 // Events to flags, and when a frame may run. The events and keys the rules
 // must pass over are the library's own, by the library's names (only its
 // headers are used: the rules run without it).
-#include "editor/pending_input.h"
+#include "rules/pending_input.h"
 
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>

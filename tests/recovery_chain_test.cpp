@@ -13,8 +13,8 @@
 #include <string>
 
 #include "environment_setting.h"
-#include "level/file_names.h"
-#include "level/recovery_copy.h"
+#include "save/file_names.h"
+#include "save/recovery_copy.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "unprivileged.h"

@@ -1,7 +1,7 @@
 // Where the work goes when the level can't be saved: a new file, readable by
 // the user only, in the user's state folder (made if missing), or in the
 // temporary folder when that can't be written.
-#include "level/recovery_copy.h"
+#include "save/recovery_copy.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

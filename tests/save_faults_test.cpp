@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "killed_saves.h"
-#include "level/file_names.h"
-#include "level/level_file.h"
+#include "save/file_names.h"
+#include "save/level_save.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "tiny_disk.h"

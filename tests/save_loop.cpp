@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "level/level_file.h"
+#include "save/level_save.h"
 #include "test_levels.h"
 
 int main(int argc, char** argv)

@@ -35,7 +35,7 @@ add_executable(unit_tests
   frame_beat_test.cpp
   temp_folder.cpp
   temp_folder_windows.cpp)
-target_link_libraries(unit_tests PRIVATE gorvane_rules gtest_main)
+target_link_libraries(unit_tests PRIVATE gorvane_rules gorvane_save gtest_main)
 # The key rules' tests name the library's events and keys: its headers only.
 target_include_directories(unit_tests PRIVATE
   $<TARGET_PROPERTY:PkgConfig::ALLEGRO,INTERFACE_INCLUDE_DIRECTORIES>)
@@ -49,7 +49,7 @@ add_executable(send_windows_event send_windows_event.cpp)
 # Saves two levels in turn until it is killed: the fault tests of the Windows
 # build kill it under Wine at random moments.
 add_executable(save_loop save_loop.cpp)
-target_link_libraries(save_loop PRIVATE gorvane_level)
+target_link_libraries(save_loop PRIVATE gorvane_save)
 
 # The view drawn by the real library through Direct3D into a real window,
 # read back through GDI (from the X server, under Wine).

@@ -2,7 +2,7 @@
 // recovery folder; removed or turned into a recovery copy at the end; and
 // of the copies left there, only those of the same level whose editor is
 // gone are told of.
-#include "level/working_copy.h"
+#include "save/working_copy.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "environment_setting.h"
-#include "level/file_names.h"
+#include "save/file_names.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "unprivileged.h"

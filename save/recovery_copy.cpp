@@ -1,10 +1,10 @@
-#include "level/recovery_copy.h"
+#include "save/recovery_copy.h"
 
 #include <ctime>
 #include <functional>
 
-#include "level/file_names.h"
-#include "level/level_file.h"
+#include "save/file_names.h"
+#include "save/level_save.h"
 
 namespace {
 

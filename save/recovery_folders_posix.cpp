@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "level/recovery_copy.h"
+#include "save/recovery_copy.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "level/working_copy.h"
+#include "save/working_copy.h"
 
 // The level's full path as the system resolves it (links followed, the
 // folder's own spelling), so that every way of naming one file gives one

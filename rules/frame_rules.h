@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "editor/editor_state.h"
-#include "editor/pending_input.h"
 #include "level/level_grid.h"
+#include "rules/editor_state.h"
+#include "rules/pending_input.h"
 
 // What the picture on screen was drawn from: everything the view shows that
 // can change, the cursor's cell, the mode and the cells' types.

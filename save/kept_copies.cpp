@@ -1,11 +1,11 @@
-#include "level/kept_copies.h"
+#include "save/kept_copies.h"
 
 #include <fstream>
 
-#include "level/file_contents.h"
-#include "level/file_names.h"
-#include "level/own_file.h"
-#include "level/recovery_copy.h"
+#include "save/file_contents.h"
+#include "save/file_names.h"
+#include "save/own_file.h"
+#include "save/recovery_copy.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cwchar>
 
-#include "level/file_names.h"
 #include "level/windows_path.h"
-#include "level/working_copy_system.h"
+#include "save/file_names.h"
+#include "save/working_copy_system.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // would damage, is first copied to a recovery copy too.
 #pragma once
 
-#include "level/file_replace.h"
-#include "level/level_file.h"
+#include "save/file_replace.h"
+#include "save/level_save.h"
 
 // Makes the copies the save prepared in `replacement` needs before it may
 // write, and notes in `save` (if given: a save that looks before it

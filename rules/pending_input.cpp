@@ -1,4 +1,4 @@
-#include "editor/pending_input.h"
+#include "rules/pending_input.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "editor/frame_rules.h"
+#include "rules/frame_rules.h"
 
-#include "editor/keyboard_editing.h"
+#include "rules/keyboard_editing.h"
 
 namespace {
 

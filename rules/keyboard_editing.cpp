@@ -1,4 +1,4 @@
-#include "editor/keyboard_editing.h"
+#include "rules/keyboard_editing.h"
 
 #include "level/cell_type.h"
 

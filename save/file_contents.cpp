@@ -1,4 +1,4 @@
-#include "level/file_contents.h"
+#include "save/file_contents.h"
 
 #include <algorithm>
 #include <vector>

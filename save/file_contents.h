@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "level/file_replace.h"
+#include "save/file_replace.h"
 
 // True if the stream holds exactly `expected`, from where it stands to its
 // end: a file cut short or grown holds something else.

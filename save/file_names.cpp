@@ -1,4 +1,4 @@
-#include "level/file_names.h"
+#include "save/file_names.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -13,8 +13,8 @@
 #include <cwchar>
 #include <vector>
 
-#include "level/file_replace_system.h"
 #include "level/windows_path.h"
+#include "save/file_replace_system.h"
 
 namespace {
 

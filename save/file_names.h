@@ -7,13 +7,10 @@
 #include <ctime>
 #include <string>
 
+#include "level/file_system.h"
+
 // The longest file name a folder holds, in bytes.
 constexpr std::size_t kMaxFileName = 255;
-
-// The characters that separate folders in a path: "/" on POSIX systems, both
-// slashes on Windows, the one the system itself writes first. Defined by
-// each system's file.
-extern const char* const kFolderSeparators;
 
 // The folder part of a path ("." for a bare file name) and the name in it.
 std::string folderOf(const std::string& path);

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "level/file_names.h"
+#include "save/file_names.h"
 
 // What kind of file is being written, which decides how an existing one is
 // treated.

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "level/file_replace.h"
 #include "level/level_grid.h"
+#include "save/file_replace.h"
 
 struct WorkingCopy {
     std::string levelPath;

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "level/file_names.h"
-#include "level/working_copy_system.h"
+#include "save/file_names.h"
+#include "save/working_copy_system.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/frame_beat.h"
+#include "rules/frame_beat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,15 @@
 // The working copy's flow, the same on every system; the steps that differ
 // are in working_copy_system.h.
-#include "level/working_copy.h"
+#include "save/working_copy.h"
 
 #include <new>
 #include <sstream>
 
-#include "level/file_contents.h"
-#include "level/file_names.h"
 #include "level/level_file.h"
-#include "level/recovery_copy.h"
-#include "level/working_copy_system.h"
+#include "save/file_contents.h"
+#include "save/file_names.h"
+#include "save/recovery_copy.h"
+#include "save/working_copy_system.h"
 
 namespace {
 

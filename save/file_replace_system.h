@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "level/file_replace.h"
+#include "save/file_replace.h"
 
 // The file a save of the level `path` writes: where its symbolic links lead.
 // False if a link must not be followed (another user's link in a shared

@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include "level/file_system.h"
-#include "level/own_file.h"
 #include "level/windows_path.h"
+#include "save/own_file.h"
 
 OwnFileReading openOwnFileForReading(const std::string& path, std::ifstream& in)
 {

@@ -2,9 +2,9 @@
 // target, open its folder, lock, look at the target, clean up after killed
 // saves, create the temporary file, give it what the target keeps, and at
 // the end sync and rename it, or write in place, and let go of everything.
-#include "level/file_replace.h"
+#include "save/file_replace.h"
 
-#include "level/file_replace_system.h"
+#include "save/file_replace_system.h"
 
 namespace {
 

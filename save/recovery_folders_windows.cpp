@@ -3,8 +3,8 @@
 // user's alone, so a copy made there is too.
 #include <windows.h>
 
-#include "level/recovery_copy.h"
 #include "level/windows_path.h"
+#include "save/recovery_copy.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // the mode and the cell under the cursor, applied once per frame.
 #pragma once
 
-#include "editor/editor_state.h"
-#include "editor/pending_input.h"
 #include "level/level_grid.h"
+#include "rules/editor_state.h"
+#include "rules/pending_input.h"
 
 // Applies Enter, Left, Right, Up and Down in that order, each seeing the
 // effect of the ones before, and clears their flags.

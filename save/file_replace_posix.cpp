@@ -17,7 +17,7 @@
 #include <cstring>
 #include <vector>
 
-#include "level/file_replace_system.h"
+#include "save/file_replace_system.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "level/own_file.h"
+#include "save/own_file.h"
 
 namespace {
 

@@ -1,0 +1,102 @@
+#include "save/level_save.h"
+
+#include <new>
+
+#include "level/file_system.h"
+#include "save/file_contents.h"
+#include "save/file_replace.h"
+#include "save/kept_copies.h"
+
+namespace {
+
+// Writes the grid into the file a replacement prepared, then finishes it.
+bool writeReplacement(FileReplacement& replacement, const LevelGrid* grid)
+{
+    // Text mode: each line ends as the system's text files do (CR LF on
+    // Windows), which is what kLevelLineEnd says.
+    levelStream.open(streamPathOf(replacement.streamPath), std::ios::out | std::ios::trunc);
+    if (levelStream.is_open()) writeLevelCells(levelStream, grid, "\n");
+    levelStream.close();
+    const bool stored = finishFileReplacement(replacement, !levelStream.fail());
+    if (!stored) levelStream.setstate(std::ios::failbit);
+    return stored;
+}
+
+// Every save goes through a replacement so that a failure part-way never
+// leaves a damaged level where the old one was.
+bool writeLevelFile(const std::string& path, const LevelGrid* grid, LevelSave* save)
+{
+    if (save != nullptr) {
+        save->keptCopyPath.clear();
+        save->olderKeptCopyPath.clear();
+        save->oldContentsCopyPath.clear();
+    }
+    FileReplacement replacement;
+    if (!beginFileReplacement(path, replacement)) {
+        levelStream.setstate(std::ios::failbit);
+        return false;
+    }
+    if (!keepWhatTheSaveReplaces(replacement, save)) {
+        finishFileReplacement(replacement, false);
+        levelStream.setstate(std::ios::failbit);
+        return false;
+    }
+    return writeReplacement(replacement, grid);
+}
+
+// A save that runs out of memory part-way fails as a whole: every
+// replacement it had begun has thrown its file away on the way out, and the
+// stream is closed for the next file.
+template <typename Write>
+auto failingOnExhaustion(Write write, decltype(write()) failure)
+{
+    try {
+        return write();
+    } catch (const std::bad_alloc&) {
+        levelStream.close();
+        levelStream.setstate(std::ios::failbit);
+        return failure;
+    }
+}
+
+NewFileResult resultOfNewFile(bool written, const FileReplacement& replacement)
+{
+    if (written) return NewFileResult::written;
+    return replacement.nameTaken ? NewFileResult::nameTaken : NewFileResult::failed;
+}
+
+}  // namespace
+
+bool writeBlankLevel(const std::string& path, LevelSave* save)
+{
+    return failingOnExhaustion([&] { return writeLevelFile(path, nullptr, save); }, false);
+}
+
+bool writeLevel(const std::string& path, const LevelGrid& grid, LevelSave* save)
+{
+    return failingOnExhaustion([&] { return writeLevelFile(path, &grid, save); }, false);
+}
+
+NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid)
+{
+    return failingOnExhaustion(
+        [&] {
+            FileReplacement replacement;
+            const bool written = beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
+                                 writeReplacement(replacement, &grid);
+            return resultOfNewFile(written, replacement);
+        },
+        NewFileResult::failed);
+}
+
+NewFileResult writeCopyAsNewFile(const std::string& path, std::istream& contents)
+{
+    return failingOnExhaustion(
+        [&] {
+            FileReplacement replacement;
+            const bool written = beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
+                                 writeCopy(replacement, contents);
+            return resultOfNewFile(written, replacement);
+        },
+        NewFileResult::failed);
+}

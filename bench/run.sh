@@ -96,7 +96,7 @@ probe=build-bench/bench/frame_probe
 results="$scratch/results"
 export PRESS_LOG="$scratch/presses"
 # The frame clock goes into the measured program only, not into the probe.
-clocked=(env "LD_PRELOAD=$root/build-bench/bench/libframe_clock.so")
+clocked=("$(command -v env)" "LD_PRELOAD=$root/build-bench/bench/libframe_clock.so")
 count=${#programs[@]}
 run=0
 for round in $(seq "$rounds"); do
@@ -115,7 +115,7 @@ for round in $(seq "$rounds"); do
                     "$probe" tiled "$(command -v tiled)" "$scratch/level.tmx" ;;
             sleep) measure_sleep ;;
             *) "$probe" "$kind" "${clocked[@]}" "build-bench/bench/$kind" ;;
-        esac >>"$results"
+        esac >>"$results" || { echo "round $round/$rounds: $kind could not be measured" >&2; exit 1; }
         echo "round $round/$rounds: $(tail -n1 "$results")" >&2
     done
 done

@@ -5,7 +5,16 @@
 // Any other program (another editor, for comparison) is only measured idle
 // once its window is up and it has settled, then ended; the figures it can't
 // have are printed as "-".
-// Usage: frame_probe editor|bare|canvas|tick|OTHER PROGRAM [ARGUMENTS...]
+// The pauses between key presses are drawn uniformly over a whole number of
+// frame periods, so the presses fall evenly at every phase of the beat, from
+// the seed in BENCH_SEED (a fresh one if unset; bench/run.sh prints it). With
+// PRESS_LOG set, each press is appended there as one line:
+//   NAME KEY_TO_SCREEN_MS PRESS_TO_FRAME_START_MS FRAME_START_TO_PICTURE_MS AFTER_BEAT_MS
+// where the frame's start and the beat come from bench/frame_clock.cpp,
+// loaded into the program: the beat is the first tick of the 60 Hz grid,
+// counted from the timer's first start, after the press, and the after-beat
+// part runs from that beat to the picture on screen.
+// Usage: frame_probe editor|bare|canvas|tick|flip|OTHER PROGRAM [ARGUMENTS...]
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -15,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +45,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kIdleSeconds = 10.0;
 constexpr double kSettleSeconds = 5.0;  // for another program, after its window appears
-constexpr int kKeyPresses = 60;
+constexpr int kKeyPresses = 150;
+constexpr double kPeriodMs = 1000.0 / 60.0;
+// The pause after a press: a fixed part, then up to two whole periods more.
+constexpr double kPauseMs = 20.0;
+constexpr int kPausePeriods = 2;
 constexpr int kProbeX = 25;  // inside the editor cursor's top edge on cell (0, 2)
 constexpr int kProbeY = 100;
 constexpr int kCellLeft = 0;  // the window area of cell (0, 2)
@@ -181,18 +195,61 @@ int measureOtherProgram(const std::string& name)
     return 0;
 }
 
+double nanosecondsOf(Clock::time_point time)
+{
+    return static_cast<double>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
+}
+
+// Each press with its parts, from the frames the program reported: the
+// first frame that started after the press is the one that showed it.
+void logPresses(const std::string& name, const std::vector<Clock::time_point>& presses,
+                const std::vector<double>& latencies)
+{
+    const char* logPath = std::getenv("PRESS_LOG");
+    const char* clockPath = std::getenv("GORVANE_FRAME_CLOCK");
+    if (logPath == nullptr || clockPath == nullptr) return;
+    std::ifstream clock(clockPath);
+    double start = -1;
+    std::vector<std::pair<double, double>> frames;  // woke, flipped
+    for (std::string kind; clock >> kind;) {
+        if (kind == "start") {
+            clock >> start;
+        } else {
+            double woke = 0, flipped = 0;
+            clock >> woke >> flipped;
+            frames.emplace_back(woke, flipped);
+        }
+    }
+    if (start < 0) giveUp("the program reported no timer start (GORVANE_FRAME_CLOCK)");
+    std::ofstream log(logPath, std::ios::app);
+    const double period = kPeriodMs * 1e6;
+    for (std::size_t i = 0; i < presses.size(); ++i) {
+        const double press = nanosecondsOf(presses[i]);
+        const double picture = press + latencies[i] * 1e6;
+        const auto frame = std::find_if(frames.begin(), frames.end(),
+                                        [&](const auto& f) { return f.first >= press; });
+        if (frame == frames.end()) giveUp("no frame reported after a press");
+        const double beat = start + std::ceil((press - start) / period) * period;
+        log << name << ' ' << latencies[i] << ' ' << (frame->first - press) / 1e6 << ' '
+            << (picture - frame->first) / 1e6 << ' ' << (picture - beat) / 1e6 << '\n';
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: frame_probe editor|bare|canvas|tick|OTHER PROGRAM [ARGUMENTS...]\n");
+                     "usage: frame_probe editor|bare|canvas|tick|flip|OTHER PROGRAM "
+                     "[ARGUMENTS...]\n");
         return 2;
     }
     const std::string name = argv[1];
     const bool editor = name == "editor";
-    const bool driven = editor || name == "bare" || name == "canvas" || name == "tick";
+    const bool driven =
+        editor || name == "bare" || name == "canvas" || name == "tick" || name == "flip";
     display = testDisplay();
     if (display == nullptr) giveUp("no X display");
     // The first frame: the editor's white cursor, or the baseline's colour.
@@ -219,9 +276,14 @@ int main(int argc, char** argv)
         waitFor([&] { return probePixel(window) == 0xFF0000; }, 10, "no edit mode");
         sendKey(XK_Return, false);
     }
-    std::mt19937 random(42);
-    std::uniform_int_distribution<int> pause(20, 45);
+    const char* seedText = std::getenv("BENCH_SEED");
+    const unsigned seed = seedText != nullptr
+                              ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
+                              : std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> pause(kPauseMs, kPauseMs + kPausePeriods * kPeriodMs);
     std::vector<double> latencies;
+    std::vector<Clock::time_point> presses;
     for (int press = 0; press < kKeyPresses; ++press) {
         const std::vector<std::uint32_t> before =
             grab(window, kCellLeft, kCellTop, kCellSize, kCellSize);
@@ -230,10 +292,9 @@ int main(int argc, char** argv)
         waitFor([&] { return grab(window, kCellLeft, kCellTop, kCellSize, kCellSize) != before; },
                 10, "a key press never showed");
         latencies.push_back(millisecondsSince(pressed));
+        presses.push_back(pressed);
         sendKey(XK_Right, false);
-        // A pause of its own length each time, so presses fall at every
-        // point of the frame period.
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(pause(random)));
     }
     const long peakKb = peakMemoryKb(child);
 
@@ -241,6 +302,7 @@ int main(int argc, char** argv)
     sendKey(XK_Escape, false);
     int status = 0;
     waitpid(child, &status, 0);
+    logPresses(name, presses, latencies);
     std::printf("%s %.1f %.3f %.2f %.2f %ld %.1f\n", name.c_str(), startupMs, idle.cpuPercent,
                 percentile(latencies, 0.5), percentile(latencies, 0.95), peakKb,
                 idle.wakeupsPerSecond);

@@ -4,11 +4,19 @@
 # idle wake-ups, key-to-screen latency and peak memory, alternating the
 # programs (and a bare `sleep`, the floor of the idle figures) for ROUNDS
 # rounds (5 by default). Prints a table of medians and ratios, then the
-# micro-benchmarks. Nothing here is a pass or fail: it is run by hand.
+# micro-benchmarks, and the parts of key-to-screen time of the editor, `tick`
+# and `flip`, from every press of the run. It is run by hand. It fails when
+# the editor's after-beat part (from the beat a press waits for to the
+# picture) is more than AFTER_BEAT_SLACK ms (3 by default) above `tick`'s in
+# the same run: a frame late after its beat. The pauses between presses are
+# random, from a seed printed at the start; BENCH_SEED=N repeats a run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 rounds=${ROUNDS:-5}
+slack=${AFTER_BEAT_SLACK:-3}
+seed=${BENCH_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
+echo "seed: $seed (BENCH_SEED=$seed repeats the presses of this run)" >&2
 
 tools/install_packages.sh cmake make g++ pkg-config \
     liballegro5-dev liballegro-image5-dev liballegro-dialog5-dev \
@@ -74,7 +82,7 @@ idle_counters() {
     echo "$cpu $switches"
 }
 
-programs=(editor tick canvas bare sleep)
+programs=(editor tick flip canvas bare sleep)
 if command -v tiled >/dev/null; then
     write_tiled_map
     mkdir -p "$scratch/tiled-home/.config/mapeditor.org" "$scratch/tiled-home/runtime"
@@ -86,22 +94,28 @@ fi
 
 probe=build-bench/bench/frame_probe
 results="$scratch/results"
+export PRESS_LOG="$scratch/presses"
+# The frame clock goes into the measured program only, not into the probe.
+clocked=("$(command -v env)" "LD_PRELOAD=$root/build-bench/bench/libframe_clock.so")
 count=${#programs[@]}
+run=0
 for round in $(seq "$rounds"); do
     # Each round starts with a different program, so none always runs first.
     for offset in $(seq 0 $((count - 1))); do
         kind=${programs[$(((round + offset) % count))]}
+        run=$((run + 1))
+        export BENCH_SEED=$((seed + run)) GORVANE_FRAME_CLOCK="$scratch/frames"
         case "$kind" in
             editor)
                 cp levels/sample.lvl "$scratch/level.lvl"
-                "$probe" editor build-bench/gorvane-editor "$scratch/level.lvl" ;;
+                "$probe" editor "${clocked[@]}" build-bench/gorvane-editor "$scratch/level.lvl" ;;
             tiled)
                 HOME="$scratch/tiled-home" XDG_CONFIG_HOME="$scratch/tiled-home/.config" \
                     XDG_RUNTIME_DIR="$scratch/tiled-home/runtime" \
                     "$probe" tiled "$(command -v tiled)" "$scratch/level.tmx" ;;
             sleep) measure_sleep ;;
-            *) "$probe" "$kind" "build-bench/bench/$kind" ;;
-        esac >>"$results"
+            *) "$probe" "$kind" "${clocked[@]}" "build-bench/bench/$kind" ;;
+        esac >>"$results" || { echo "round $round/$rounds: $kind could not be measured" >&2; exit 1; }
         echo "round $round/$rounds: $(tail -n1 "$results")" >&2
     done
 done
@@ -149,5 +163,32 @@ for figure in "startup ms:2" "idle CPU % of a core:3" "idle wake-ups per s:7" "k
 done
 echo
 build-bench/bench/micro_bench --benchmark_min_time=0.5 2>/dev/null | grep -E '^(draw|read|write|Benchmark|-)'
+
+# Percentile $3 (0 to 1) of column $2 of the presses of program $1.
+press_percentile() {
+    awk -v kind="$1" -v column="$2" '$1 == kind { print $column }' "$PRESS_LOG" | sort -g |
+        awk -v p="$3" '{ v[NR] = $1 } END { if (NR == 0) print "-"; else printf "%.2f", v[int(p * (NR - 1) + 1.5)] }'
+}
+echo
+echo "Key to screen and its parts, every press of the run ($(awk '$1 == "editor"' "$PRESS_LOG" | wc -l) per program), median / p95 ms:"
+printf '| %-28s | %15s | %15s | %15s |\n' part editor tick flip
+printf '|%s|%s|%s|%s|\n' ------------------------------ ----------------- ----------------- -----------------
+for part in "key to screen:2" "press to frame start:3" "frame start to picture:4" "after the beat (to picture):5"; do
+    label=${part%:*}
+    column=${part##*:}
+    row=()
+    for kind in editor tick flip; do
+        row+=("$(press_percentile "$kind" "$column" 0.5) / $(press_percentile "$kind" "$column" 0.95)")
+    done
+    printf '| %-28s | %15s | %15s | %15s |\n' "$label" "${row[@]}"
+done
 echo
 echo "ratios: $line"
+editor_after=$(press_percentile editor 5 0.5)
+tick_after=$(press_percentile tick 5 0.5)
+excess=$(awk -v e="$editor_after" -v t="$tick_after" 'BEGIN { printf "%.2f", e - t }')
+echo "after-beat median: editor $editor_after ms, tick $tick_after ms, editor - tick = $excess ms (allowed: $slack)"
+if awk -v x="$excess" -v s="$slack" 'BEGIN { exit !(x > s) }'; then
+    echo "FAILED: the editor's frames land more than $slack ms later after their beat than tick's" >&2
+    exit 1
+fi

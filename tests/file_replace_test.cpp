@@ -151,17 +151,27 @@ TEST(FileReplace, EveryLegalNameSaves)
 }
 
 // A FAT disk keeps no permission bits and no owner: chmod and chown fail
-// there, and the level saves all the same.
+// there, and the level saves all the same. The saves run in a child that
+// may take a bounded time (a FUSE file system has been seen to hang), and
+// the image must be whole afterwards.
 TEST(FileReplace, AFileSystemWithoutPermissionsStillSaves)
 {
     TempFolder folder;
     FatDisk disk(folder.file("fat"), folder.file("fat.img"));
-    if (!disk.mounted) GTEST_SKIP() << "SKIPPED: a FAT disk could not be mounted through FUSE";
+    if (!disk.mounted) GTEST_SKIP() << "SKIPPED: a FAT disk could not be mounted";
     const std::string path = disk.path + "/level.lvl";
-    ASSERT_TRUE(writeLevel(path, gridOfType(1))) << "a new level";
-    ASSERT_TRUE(writeLevel(path, gridOfType(6))) << "an existing one";
-    EXPECT_EQ(readFile(path), levelOfType(6));
-    EXPECT_EQ(folderEntries(disk.path), std::set<std::string>{"level.lvl"});
+    bool inTime = false;
+    const bool saved = runWithin(60, inTime, [&] {
+        EXPECT_TRUE(writeLevel(path, gridOfType(1))) << "a new level";
+        EXPECT_TRUE(writeLevel(path, gridOfType(6))) << "an existing one";
+        EXPECT_EQ(readFile(path), levelOfType(6));
+        EXPECT_EQ(folderEntries(disk.path), std::set<std::string>{"level.lvl"});
+        return !::testing::Test::HasFailure();
+    });
+    EXPECT_TRUE(inTime) << "the FAT disk hung";
+    EXPECT_TRUE(saved);
+    std::string report;
+    EXPECT_TRUE(unmountAndCheck(disk, report)) << "the FAT image is damaged:\n" << report;
 }
 
 // Files the editor names itself are never written through a link planted

@@ -7,7 +7,6 @@
 #include "editor/standard_streams.h"
 #include "editor/working_copy_updates.h"
 #include "save/file_names.h"
-#include "save/recovery_copy.h"
 
 namespace {
 
@@ -35,17 +34,6 @@ void setFailureMessage(const std::string& recoveryCopyPath)
     }
 }
 
-// The level couldn't be stored where it belongs: the work goes to a
-// recovery copy. The working copy, if it holds the work, becomes that copy;
-// one a version behind gives way to a new copy.
-std::string keepTheWork(WorkingCopy& workingCopy)
-{
-    if (workingCopy.current) return turnIntoRecoveryCopy(workingCopy);
-    const std::string recoveryCopyPath = writeRecoveryCopy(levelPath, *levelGrid);
-    if (!recoveryCopyPath.empty()) removeWorkingCopy(workingCopy);
-    return recoveryCopyPath;
-}
-
 // Before the save may wait for anything (another save's lock, a slow disk),
 // the working copy holds every change. Every copy is made before anything
 // is said about it or the save: saying can fail, or hang on a stream
@@ -55,20 +43,11 @@ void saveLevel()
     releaseForQuit();
     WorkingCopy& workingCopy = finishWorkingCopyUpdates(*levelGrid);
     levelSave.keptCopyPath.clear();
-    bool saved = false;
+    // Room for the copy's path, taken while the reserve is there.
     std::string recoveryCopyPath;
-    try {
-        saved = writeLevel(levelPath, *levelGrid, &levelSave);
-        if (saved) {
-            removeWorkingCopy(workingCopy);
-        } else {
-            recoveryCopyPath = keepTheWork(workingCopy);
-        }
-    } catch (const std::bad_alloc&) {
-        // What the save could not finish, it has undone; the working copy,
-        // where there is one, holds the work.
-        if (!saved) recoveryCopyPath = workingCopy.path;
-    }
+    recoveryCopyPath.reserve(kLongestFailureMessage);
+    const bool saved =
+        saveLevelOrRecoverTheWork(levelPath, *levelGrid, levelSave, workingCopy, recoveryCopyPath);
     outcome.status = saved ? kStatusSaved : kStatusNotSaved;
     if (!saved) setFailureMessage(recoveryCopyPath);
     try {

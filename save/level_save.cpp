@@ -1,3 +1,16 @@
+// A level's save, top to bottom:
+// 1. look: the replacement resolves the level's path, takes the lock every
+//    save of the level takes, and looks at what is there (file_replace.cpp);
+// 2. keep: what is there but isn't what the save expects goes to NAME~
+//    (an older NAME~ with other contents to a recovery copy first), and a
+//    level that must be written in place has its old contents copied to a
+//    recovery copy (kept_copies.cpp);
+// 3. replace: the level's text, as the level file's form makes it, goes
+//    into the temporary file (or the level itself, in place), which is
+//    synced and put in place (file_replace.cpp);
+// 4. at the end of a session, if the level couldn't be saved: the work goes
+//    to a recovery copy (the working copy becomes it where it holds the
+//    work); once it is saved, the working copy goes.
 #include "save/level_save.h"
 
 #include <new>
@@ -6,6 +19,7 @@
 #include "save/file_contents.h"
 #include "save/file_replace.h"
 #include "save/kept_copies.h"
+#include "save/recovery_copy.h"
 
 namespace {
 
@@ -99,4 +113,39 @@ NewFileResult writeCopyAsNewFile(const std::string& path, std::istream& contents
             return resultOfNewFile(written, replacement);
         },
         NewFileResult::failed);
+}
+
+namespace {
+
+// The level couldn't be stored where it belongs: the work goes to a
+// recovery copy. The working copy, if it holds the work, becomes that copy;
+// one a version behind gives way to a new copy.
+std::string recoverTheWork(const std::string& path, const LevelGrid& grid, WorkingCopy& workingCopy)
+{
+    if (workingCopy.current) return turnIntoRecoveryCopy(workingCopy);
+    std::string recoveryCopyPath = writeRecoveryCopy(path, grid);
+    if (!recoveryCopyPath.empty()) removeWorkingCopy(workingCopy);
+    return recoveryCopyPath;
+}
+
+}  // namespace
+
+bool saveLevelOrRecoverTheWork(const std::string& path, const LevelGrid& grid, LevelSave& save,
+                               WorkingCopy& workingCopy, std::string& recoveryCopyPath)
+{
+    bool saved = false;
+    try {
+        saved = writeLevel(path, grid, &save);
+        if (saved) {
+            removeWorkingCopy(workingCopy);
+        } else {
+            std::string recovered = recoverTheWork(path, grid, workingCopy);
+            recoveryCopyPath.swap(recovered);
+        }
+    } catch (const std::bad_alloc&) {
+        // What could not be finished has been undone; the working copy,
+        // where there is one, holds the work.
+        if (!saved) recoveryCopyPath = workingCopy.path;
+    }
+    return saved;
 }

@@ -8,6 +8,7 @@
 
 #include "level/level_file.h"
 #include "level/level_grid.h"
+#include "save/working_copy.h"
 
 // What a save expects to find where it writes: the editor's own form of the
 // level it read or wrote there, or no file at all. Anything else (a file in
@@ -49,3 +50,12 @@ NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid
 // The same for a byte copy of `contents`, from its start: for recovery
 // copies of a file's earlier contents.
 NewFileResult writeCopyAsNewFile(const std::string& path, std::istream& contents);
+
+// The save that ends an editing session: the level is saved as writeLevel
+// saves it; once saved, its working copy is removed; if it couldn't be, the
+// work goes to a recovery copy, whose path `recoveryCopyPath` receives
+// (empty if no copy could be made anywhere). A save that runs out of memory
+// fails, its work in the working copy if it has one. True if the level was
+// saved.
+bool saveLevelOrRecoverTheWork(const std::string& path, const LevelGrid& grid, LevelSave& save,
+                               WorkingCopy& workingCopy, std::string& recoveryCopyPath);

@@ -41,7 +41,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Some tests run the editor as an unprivileged user, who must be able to read
 # the suppressions wherever this clone lives.
 chmod 755 "$scratch"
-install -m 644 tests/lsan.supp "$scratch/lsan.supp"
+install -m 644 tests/support/lsan.supp "$scratch/lsan.supp"
 export LSAN_OPTIONS="suppressions=$scratch/lsan.supp:print_suppressions=0"
 gl_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n1)
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -131,7 +131,7 @@ fi
 # the redraw tests again, each time on an X server of their own.
 # A check waits until the window manager (and the compositor) are really
 # there, or fails; then none of the redraw tests may be skipped.
-redraw_tests='Editor/Disturbed.*:Editor.LeftAlone*'
+redraw_tests='Editor/Disturbed.*:EditorRedraw.LeftAlone*'
 under_window_manager() (
     local with=$1 folder="$scratch/wm-${1// /-}"
     mkdir -p "$folder"

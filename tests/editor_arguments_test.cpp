@@ -5,7 +5,10 @@
 #include "editor_session.h"
 #include "started_with_streams.h"
 
-TEST_F(Editor, AskedForHelpItPrintsTheUsageAndTouchesNoFile)
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+using EditorArguments = Editor;
+
+TEST_F(EditorArguments, AskedForHelpItPrintsTheUsageAndTouchesNoFile)
 {
     const std::vector<std::vector<std::string>> commandLines = {
         {"--help"}, {"-h"}, {"-h", "levels/other.lvl"}};
@@ -32,7 +35,7 @@ TEST_F(Editor, AskedForHelpItPrintsTheUsageAndTouchesNoFile)
     }
 }
 
-TEST_F(Editor, ADoubleDashEndsTheOptions)
+TEST_F(EditorArguments, ADoubleDashEndsTheOptions)
 {
     start({"--", "--help"});
     waitForFirstFrame();

@@ -18,6 +18,9 @@
 #include "editor_session.h"
 #include "own_x_server.h"
 
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+using EditorKeepsWorkPosix = Editor;
+
 namespace {
 
 // True once the process has a handler for the signal (its SigCgt mask).
@@ -104,7 +107,7 @@ struct HeldStartUp {
 // Each request from outside is a quit: the level is saved with the edit and
 // the status says so. Signals that keep coming until the editor has ended,
 // through its save, change nothing.
-TEST_F(Editor, QuitRequestsFromOutsideSaveTheLevel)
+TEST_F(EditorKeepsWorkPosix, QuitRequestsFromOutsideSaveTheLevel)
 {
     const struct {
         const char* what;
@@ -136,7 +139,7 @@ TEST_F(Editor, QuitRequestsFromOutsideSaveTheLevel)
     }
 }
 
-TEST_F(Editor, AQuitRequestDuringStartUpIsHonouredOnceTheLoopRuns)
+TEST_F(EditorKeepsWorkPosix, AQuitRequestDuringStartUpIsHonouredOnceTheLoopRuns)
 {
     writeFile(work.file("levels/early.lvl"), "4,4,4\n");
     HeldStartUp held(work.file("sprites/characters/dragon.png"));
@@ -151,7 +154,7 @@ TEST_F(Editor, AQuitRequestDuringStartUpIsHonouredOnceTheLoopRuns)
 
 // A signal the editor was started to ignore, as nohup starts a program with
 // SIGHUP ignored, stays ignored: the editor goes on and saves on Escape.
-TEST_F(Editor, ASignalIgnoredAtTheStartStaysIgnored)
+TEST_F(EditorKeepsWorkPosix, ASignalIgnoredAtTheStartStaysIgnored)
 {
     writeFile(work.file("levels/nohup.lvl"), levelWith(6, 6, '2'));
     run = startEditorProcess("/usr/bin/nohup", work.path, {EDITOR_PATH, "levels/nohup.lvl"});
@@ -170,7 +173,7 @@ TEST_F(Editor, ASignalIgnoredAtTheStartStaysIgnored)
 // The display lost while the editor is still starting (its window open, the
 // loop not yet running): nothing has been edited, so nothing is saved, and
 // the editor ends as a failed start does.
-TEST_F(Editor, ADisplayLostDuringStartUpSavesNothing)
+TEST_F(EditorKeepsWorkPosix, ADisplayLostDuringStartUpSavesNothing)
 {
     const std::string notes = "notes, not yet a level\n";
     writeFile(work.file("levels/starting.lvl"), notes);
@@ -189,7 +192,7 @@ TEST_F(Editor, ADisplayLostDuringStartUpSavesNothing)
 // The display lost while the save at quit is still copying a large file
 // the editor didn't write to NAME~: the save is made once, so NAME~ holds
 // the file as it was, not the level the save put in its place.
-TEST_F(Editor, ADisplayLostDuringTheSaveAtQuitSavesOnce)
+TEST_F(EditorKeepsWorkPosix, ADisplayLostDuringTheSaveAtQuitSavesOnce)
 {
     const std::string big = work.file("levels/big.txt");
     {
@@ -225,7 +228,7 @@ TEST_F(Editor, ADisplayLostDuringTheSaveAtQuitSavesOnce)
 
 // The X server ended, or the editor's client killed as xkill does: the level
 // is saved with the edit and the editor ends instead of hanging.
-TEST_F(Editor, ALostDisplaySavesTheLevelAndEnds)
+TEST_F(EditorKeepsWorkPosix, ALostDisplaySavesTheLevelAndEnds)
 {
     for (const bool serverEnds : {true, false}) {
         const char* what = serverEnds ? "the server ended" : "the client killed";
@@ -255,7 +258,7 @@ TEST_F(Editor, ALostDisplaySavesTheLevelAndEnds)
 }
 
 // The longest file name, and a path of 4,095 bytes, save like any other.
-TEST_F(Editor, TheLongestNamesSave)
+TEST_F(EditorKeepsWorkPosix, TheLongestNamesSave)
 {
     const std::string longPath = makeDeepPath(work.file("levels"), 4095);
     const std::string longName = work.file("levels/" + std::string(255, 'n'));
@@ -273,7 +276,7 @@ TEST_F(Editor, TheLongestNamesSave)
 // A level behind a folder that may not be entered is there but can't be
 // reached: not a new level. It stops the editor with a message, and nothing
 // is written.
-TEST_F(Editor, ALevelBehindAClosedFolderStopsTheEditor)
+TEST_F(EditorKeepsWorkPosix, ALevelBehindAClosedFolderStopsTheEditor)
 {
     mkdir(work.file("levels/closed").c_str(), 0700);  // the user nobody can't enter it
     writeFile(work.file("levels/closed/level.lvl"), levelWith(0, 0, '1'));

@@ -8,6 +8,9 @@
 
 #include "editor_session.h"
 
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+using EditorKeepsWork = Editor;
+
 namespace {
 
 // How a user asks a running editor to quit from outside: kill, or Ctrl+C
@@ -25,7 +28,7 @@ constexpr bool kAsUnprivileged = !kUnderWine;
 // A read-only level is never replaced; the work goes to a recovery copy
 // (only for the user's eyes on Linux), which the message box and standard
 // error name.
-TEST_F(Editor, AReadOnlyLevelIsNeverReplacedAndTheWorkIsKept)
+TEST_F(EditorKeepsWork, AReadOnlyLevelIsNeverReplacedAndTheWorkIsKept)
 {
     chmod(work.file("levels").c_str(), 0777);
     editALockedLevelAndQuit(kAsUnprivileged, work.file("errors.log"));
@@ -52,7 +55,7 @@ TEST_F(Editor, AReadOnlyLevelIsNeverReplacedAndTheWorkIsKept)
 // While a message box waits for an answer there is nothing left to save: a
 // quit request ends the editor at once, with the status it was ending with,
 // and one that came before the box never lets it wait.
-TEST_F(Editor, AMessageBoxDoesNotHoldUpAQuitRequest)
+TEST_F(EditorKeepsWork, AMessageBoxDoesNotHoldUpAQuitRequest)
 {
     makeFolder(work.file("levels/folder.lvl"));  // a level that can't be read
     start({"levels/folder.lvl"});
@@ -80,7 +83,7 @@ TEST_F(Editor, AMessageBoxDoesNotHoldUpAQuitRequest)
 }
 
 // Opened and quit at once, a file the editor didn't write is kept as it was.
-TEST_F(Editor, AFileInAnotherFormIsKeptAsNameTilde)
+TEST_F(EditorKeepsWork, AFileInAnotherFormIsKeptAsNameTilde)
 {
     const std::string notes = "# My notes\r\nNot a level at all.\r\n";
     writeFile(work.file("levels/notes.txt"), notes);
@@ -96,7 +99,7 @@ TEST_F(Editor, AFileInAnotherFormIsKeptAsNameTilde)
 
 // A level in the editor's own form that nothing else touched is replaced
 // without a copy and without a word.
-TEST_F(Editor, ALevelInTheEditorsOwnFormGetsNoCopy)
+TEST_F(EditorKeepsWork, ALevelInTheEditorsOwnFormGetsNoCopy)
 {
     writeFile(work.file("levels/own.lvl"), levelWith(11, 4, '5'));
     start({"levels/own.lvl"}, false, work.file("errors.log"));
@@ -110,7 +113,7 @@ TEST_F(Editor, ALevelInTheEditorsOwnFormGetsNoCopy)
 
 // Whatever another program did to the level while the editor ran, the save
 // keeps it as NAME~: its own save, or a file it cut short.
-TEST_F(Editor, AChangeMadeOnDiskDuringTheRunIsKept)
+TEST_F(EditorKeepsWork, AChangeMadeOnDiskDuringTheRunIsKept)
 {
     const std::string level = levelWith(3, 3, '3');
     const struct {
@@ -134,7 +137,7 @@ TEST_F(Editor, AChangeMadeOnDiskDuringTheRunIsKept)
     }
 }
 
-TEST_F(Editor, AStartWithoutAPathKeepsTheLevelItBlanks)
+TEST_F(EditorKeepsWork, AStartWithoutAPathKeepsTheLevelItBlanks)
 {
     writeFile(work.file("levels/newLevel.lvl"), levelWith(2, 5, '4'));
     start({});
@@ -150,7 +153,7 @@ TEST_F(Editor, AStartWithoutAPathKeepsTheLevelItBlanks)
 
 // A level behind a file where a folder should be is not a new level: it
 // stops the editor with a message, and nothing is written.
-TEST_F(Editor, ALevelBehindAFileStopsTheEditor)
+TEST_F(EditorKeepsWork, ALevelBehindAFileStopsTheEditor)
 {
     writeFile(work.file("levels/plain"), "a file where a folder should be");
     start({"levels/plain/level.lvl"});

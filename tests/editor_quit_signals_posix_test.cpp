@@ -12,6 +12,9 @@
 #include "editor_session.h"
 #include "started_with_streams.h"
 
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+using EditorQuitSignalsPosix = Editor;
+
 namespace {
 
 // The first line of a file under /proc, or of its field `field`.
@@ -48,7 +51,7 @@ bool noSignalPending(pid_t pid)
 // the waiting thread itself, must not cut it short: once the pipe is read,
 // the whole message is there, and the editor ends with its status without
 // waiting for an answer to the box.
-TEST_F(Editor, ASecondQuitSignalLeavesAMessageOnABlockedStandardErrorWhole)
+TEST_F(EditorQuitSignalsPosix, ASecondQuitSignalLeavesAMessageOnABlockedStandardErrorWhole)
 {
     writeFile(work.file("levels/locked.lvl"), levelWith(9, 9, '2'));
     chmod(work.file("levels/locked.lvl").c_str(), 0444);

@@ -7,10 +7,12 @@
 
 #include "editor_session.h"
 
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+using EditorRedraw = Editor;
+
 namespace {
 
 const Rgb kCoverColour{20, 180, 90};
-
 
 // Another window over part of the editor's, until it is destroyed again;
 // returns once the screen showed it there.
@@ -132,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Editor, Disturbed, ::testing::ValuesIn(kDisturbances),
                              return std::string(info.param.name);
                          });
 
-TEST_F(Editor, LeftAloneItStopsDrawingYetShowsAKeyPressAfterSecondsIdle)
+TEST_F(EditorRedraw, LeftAloneItStopsDrawingYetShowsAKeyPressAfterSecondsIdle)
 {
     writeFile(work.file("level.lvl"), blankLevel());
     start({"level.lvl"});

@@ -5,7 +5,10 @@
 #include "editor_session.h"
 #include "tiny_disk.h"
 
-TEST_F(Editor, AFullDiskKeepsTheOldLevelAndEndsWithStatus1)
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+using EditorSaving = Editor;
+
+TEST_F(EditorSaving, AFullDiskKeepsTheOldLevelAndEndsWithStatus1)
 {
     TinyDisk disk(work.file("disk"), 64);
     if (!disk.mounted) GTEST_SKIP() << "SKIPPED: mounting a small tmpfs was refused (needs root)";
@@ -23,7 +26,7 @@ TEST_F(Editor, AFullDiskKeepsTheOldLevelAndEndsWithStatus1)
     EXPECT_EQ(readFile(copies[0]), withFirstCellRaised(levelWith(4, 4, '4')));
 }
 
-TEST_F(Editor, APathWithSpacesAndNonAsciiCharacters)
+TEST_F(EditorSaving, APathWithSpacesAndNonAsciiCharacters)
 {
     const std::string name = "levels/my level \xC3\xBC \xE6\xA3\xAE.lvl";  // "ü", "森"
     writeFile(work.file(name), levelWith(15, 13, '6'));
@@ -39,7 +42,7 @@ TEST_F(Editor, APathWithSpacesAndNonAsciiCharacters)
 // A level whose folder isn't there at quit, whether it never was or went
 // while the editor ran: the save fails and says so, and the folder is never
 // made.
-TEST_F(Editor, AMissingFolderIsNeverCreated)
+TEST_F(EditorSaving, AMissingFolderIsNeverCreated)
 {
     for (const bool removedWhileRunning : {false, true}) {
         const char* what = removedWhileRunning ? "removed while running" : "never there";
@@ -58,7 +61,7 @@ TEST_F(Editor, AMissingFolderIsNeverCreated)
     EXPECT_EQ(recoveryCopies().size(), 2u) << "the work kept both times";
 }
 
-TEST_F(Editor, ALevelsFolderMadeWhileTheEditorRunsIsSavedTo)
+TEST_F(EditorSaving, ALevelsFolderMadeWhileTheEditorRunsIsSavedTo)
 {
     std::filesystem::remove(work.file("levels"));
     start({});
@@ -73,7 +76,7 @@ TEST_F(Editor, ALevelsFolderMadeWhileTheEditorRunsIsSavedTo)
 
 // A file of random bytes opens without harm, and once saved by the editor it
 // is a level: opened and saved again, it comes back byte for byte.
-TEST_F(Editor, AFileOfRandomBytesOpensAndSavesStably)
+TEST_F(EditorSaving, AFileOfRandomBytesOpensAndSavesStably)
 {
     std::string noise(3000, '\0');
     unsigned state = 20261218;

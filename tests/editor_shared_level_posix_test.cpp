@@ -9,6 +9,9 @@
 
 #include "editor_session.h"
 
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+using EditorSharedLevelPosix = Editor;
+
 namespace {
 
 constexpr uid_t kOtherUser = 65533;
@@ -19,7 +22,7 @@ constexpr uid_t kOtherUser = 65533;
 // quit another user plants a link there to a file of the user's. The link
 // is not followed: the save fails, the file stays as it was, and the work
 // goes to a recovery copy.
-TEST_F(Editor, AnotherUsersLinkInASharedFolderIsNotFollowed)
+TEST_F(EditorSharedLevelPosix, AnotherUsersLinkInASharedFolderIsNotFollowed)
 {
     if (geteuid() != 0) GTEST_SKIP() << "SKIPPED: needs root, to plant another user's link";
     const std::string shared = work.file("shared");

@@ -6,6 +6,9 @@
 
 #include "editor_session.h"
 
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+using EditorSharedLevel = Editor;
+
 namespace {
 
 const int kQuitSignal = kUnderWine ? SIGINT : SIGTERM;
@@ -24,7 +27,7 @@ std::string withFirstCell(std::string level, char value)
 // each with its own edit: both exit 0, and neither edit is lost, since the
 // later save finds the level changed on disk and keeps it as NAME~. The
 // folder holds nothing else afterwards.
-TEST_F(Editor, TwoEditorsOnOneLevelEndedTogetherLoseNothing)
+TEST_F(EditorSharedLevel, TwoEditorsOnOneLevelEndedTogetherLoseNothing)
 {
     // Enough to meet the race every time before saves took turns; Wine's
     // editor is slow to start, and its lock is also tested alone.

@@ -17,6 +17,9 @@
 #include "own_x_server.h"
 #include "started_with_streams.h"
 
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+using EditorStreamsPosix = Editor;
+
 namespace {
 
 // True once the process holds the file open.
@@ -36,7 +39,7 @@ bool holdsOpen(pid_t pid, const std::string& path)
 // stream that is closed, or a pipe whose reader has gone, changes nothing
 // but that the message is lost. (A closed descriptor 2 used to become the X
 // connection, and the message broke it.)
-TEST_F(Editor, ABrokenOrClosedStandardErrorCostsNoWork)
+TEST_F(EditorStreamsPosix, ABrokenOrClosedStandardErrorCostsNoWork)
 {
     const struct {
         const char* what;
@@ -68,7 +71,7 @@ TEST_F(Editor, ABrokenOrClosedStandardErrorCostsNoWork)
 // A huge file opened by mistake (1 TiB of zero bytes, sparse) would take
 // long to read: a quit request meanwhile ends the editor at once, with the
 // status of a failed start, and nothing is written anywhere.
-TEST_F(Editor, AQuitWhileAHugeLevelIsReadEndsAtOnceWritingNothing)
+TEST_F(EditorStreamsPosix, AQuitWhileAHugeLevelIsReadEndsAtOnceWritingNothing)
 {
     const std::string huge = work.file("levels/huge.lvl");
     writeFile(huge, "");
@@ -85,7 +88,7 @@ TEST_F(Editor, AQuitWhileAHugeLevelIsReadEndsAtOnceWritingNothing)
 
 // The display goes (the X server ends) while a message box waits: the
 // editor ends with the status it was ending with, not the toolkit's.
-TEST_F(Editor, ALostDisplayWhileAMessageBoxWaitsKeepsTheStatus)
+TEST_F(EditorStreamsPosix, ALostDisplayWhileAMessageBoxWaitsKeepsTheStatus)
 {
     chmod(work.file("levels").c_str(), 0777);
     const struct {
@@ -122,7 +125,7 @@ TEST_F(Editor, ALostDisplayWhileAMessageBoxWaitsKeepsTheStatus)
 }
 
 // Where no box can show, standard error still says why the editor ended.
-TEST_F(Editor, WithoutADisplayStandardErrorSaysSo)
+TEST_F(EditorStreamsPosix, WithoutADisplayStandardErrorSaysSo)
 {
     const struct {
         const char* what;
@@ -146,7 +149,7 @@ TEST_F(Editor, WithoutADisplayStandardErrorSaysSo)
 // With a file-size limit of 0 every write of a file fails (EFBIG), as on a
 // full disk: the level stays as it was, no temporary file is left, and as
 // no recovery copy fits either, the message says the level was not saved.
-TEST_F(Editor, AFileSizeLimitFailsTheSaveLikeAFullDisk)
+TEST_F(EditorStreamsPosix, AFileSizeLimitFailsTheSaveLikeAFullDisk)
 {
     writeFile(work.file("levels/limited.lvl"), levelWith(4, 4, '4'));
     // The limit bars a log file too: standard error is a pipe, read here.

@@ -163,7 +163,7 @@ TEST(RecoveryNames, ManyCopiesAtOnceEachGetTheirOwnFile)
 
 // A file's earlier contents are copied byte for byte, across the blocks the
 // copy is made in, under the level's name with the date and time.
-TEST(RecoveryCopy, AByteCopyHoldsExactlyWhatTheFileHeld)
+TEST(RecoveryChain, AByteCopyHoldsExactlyWhatTheFileHeld)
 {
     TempFolder folder;
     const EnvironmentSetting state("XDG_STATE_HOME", folder.file("state").c_str());

@@ -33,8 +33,8 @@ add_executable(unit_tests
   pending_input_test.cpp
   frame_rules_test.cpp
   frame_beat_test.cpp
-  temp_folder.cpp
-  temp_folder_windows.cpp)
+  support/temp_folder.cpp
+  support/temp_folder_windows.cpp)
 target_link_libraries(unit_tests PRIVATE gorvane_rules gorvane_save gtest_main)
 # The key rules' tests name the library's events and keys: its headers only.
 target_include_directories(unit_tests PRIVATE
@@ -44,21 +44,21 @@ set_tests_properties(unit_tests PROPERTIES LABELS unit)
 
 # What the end-to-end tests of the Windows editor run beside it under Wine to
 # send it the events by which Windows ends a program.
-add_executable(send_windows_event send_windows_event.cpp)
+add_executable(send_windows_event support/send_windows_event.cpp)
 
 # Saves two levels in turn until it is killed: the fault tests of the Windows
 # build kill it under Wine at random moments.
-add_executable(save_loop save_loop.cpp)
+add_executable(save_loop support/save_loop.cpp)
 target_link_libraries(save_loop PRIVATE gorvane_save)
 
 # The view drawn by the real library through Direct3D into a real window,
 # read back through GDI (from the X server, under Wine).
 add_executable(view_tests
   level_view_test.cpp
-  display_capture_windows.cpp
-  window_image.cpp
-  temp_folder.cpp
-  temp_folder_windows.cpp)
+  support/display_capture_windows.cpp
+  support/window_image.cpp
+  support/temp_folder.cpp
+  support/temp_folder_windows.cpp)
 target_link_libraries(view_tests PRIVATE gorvane_view gtest_main gdi32)
 add_test(NAME view_tests COMMAND view_tests)
 set_tests_properties(view_tests PROPERTIES LABELS x11 RESOURCE_LOCK x_server)

@@ -33,7 +33,7 @@ std::string utf16(const std::string& ascii)
 
 }  // namespace
 
-TEST(KeptCopy, AFileInAnotherFormIsKeptBesideTheLevel)
+TEST(NameTilde, AFileInAnotherFormIsKeptBesideTheLevel)
 {
     const struct {
         const char* what;
@@ -62,7 +62,7 @@ TEST(KeptCopy, AFileInAnotherFormIsKeptBesideTheLevel)
     }
 }
 
-TEST(KeptCopy, ALevelInTheEditorsOwnFormGetsNoCopy)
+TEST(NameTilde, ALevelInTheEditorsOwnFormGetsNoCopy)
 {
     TempFolder folder;
     const std::string path = folder.file("level.lvl");
@@ -75,7 +75,7 @@ TEST(KeptCopy, ALevelInTheEditorsOwnFormGetsNoCopy)
     EXPECT_TRUE(save.keptCopyPath.empty());
 }
 
-TEST(KeptCopy, AChangeMadeOnDiskSinceReadingIsKept)
+TEST(NameTilde, AChangeMadeOnDiskSinceReadingIsKept)
 {
     TempFolder folder;
     const std::string path = folder.file("level.lvl");
@@ -100,7 +100,7 @@ TEST(KeptCopy, AChangeMadeOnDiskSinceReadingIsKept)
 }
 
 // If the earlier contents can't be kept, they aren't replaced either.
-TEST(KeptCopy, ACopyThatCannotBeMadeStopsTheSave)
+TEST(NameTilde, ACopyThatCannotBeMadeStopsTheSave)
 {
     TempFolder folder;
     const std::string path = folder.file("level.lvl");

@@ -5,10 +5,13 @@
 
 #include "editor_session.h"
 
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+using EditorRepeatedStarts = Editor;
+
 // The level before the first start and the work of three runs: the last in
 // levels/newLevel.lvl, the one before in levels/newLevel.lvl~, the older
 // ones in the recovery folder.
-TEST_F(Editor, ThreeStartsWithoutAPathKeepEveryLevel)
+TEST_F(EditorRepeatedStarts, ThreeStartsWithoutAPathKeepEveryLevel)
 {
     const std::string before = levelWith(5, 5, '6');
     writeFile(work.file("levels/newLevel.lvl"), before);

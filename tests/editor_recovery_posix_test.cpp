@@ -13,6 +13,9 @@
 #include "save/file_names.h"
 #include "save/recovery_copy.h"
 
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+using EditorRecoveryPosix = Editor;
+
 namespace {
 
 // Every quoted text in the log: the paths its messages name.
@@ -85,7 +88,7 @@ void copyTheEditorForTheUnprivilegedUser(const std::string& workingFolder)
 // no NAME~ can be made: nothing says one was, the older NAME~ there stays,
 // every file a message names is there, and neither the old contents nor
 // the edit is lost.
-TEST_F(Editor, AReadOnlyFolderWithALevelInAnotherFormClaimsNoCopy)
+TEST_F(EditorRecoveryPosix, AReadOnlyFolderWithALevelInAnotherFormClaimsNoCopy)
 {
     const std::string folder = work.file("levels/read-only");
     mkdir(folder.c_str(), 0755);
@@ -123,7 +126,7 @@ TEST_F(Editor, AReadOnlyFolderWithALevelInAnotherFormClaimsNoCopy)
 
 // No state folder can be made and $TMPDIR is a regular file: the copy goes
 // to /tmp, and the message names it.
-TEST_F(Editor, ARecoveryCopyGoesToTmpWhenTmpdirIsNoFolder)
+TEST_F(EditorRecoveryPosix, ARecoveryCopyGoesToTmpWhenTmpdirIsNoFolder)
 {
     mkdir(work.file("closed").c_str(), 0555);
     writeFile(work.file("plain"), "a file, not a folder");
@@ -143,7 +146,7 @@ TEST_F(Editor, ARecoveryCopyGoesToTmpWhenTmpdirIsNoFolder)
 // another user planted files, and links to a file of the user's, under
 // every recovery name of the next two minutes: the copy still goes there,
 // and the user's file is untouched.
-TEST_F(Editor, PlantedRecoveryNamesNeverLoseTheWork)
+TEST_F(EditorRecoveryPosix, PlantedRecoveryNamesNeverLoseTheWork)
 {
     mkdir(work.file("closed").c_str(), 0555);
     const std::string shared = work.file("shared");
@@ -171,7 +174,7 @@ TEST_F(Editor, PlantedRecoveryNamesNeverLoseTheWork)
 
 // A start without a path where no window can open: levels/newLevel.lvl and
 // levels/newLevel.lvl~ each held other work, and both are still kept.
-TEST_F(Editor, AStartWithoutADisplayLosesNoEarlierWork)
+TEST_F(EditorRecoveryPosix, AStartWithoutADisplayLosesNoEarlierWork)
 {
     const std::string newer = levelWith(4, 4, '2'), older = levelWith(7, 7, '1');
     writeFile(work.file("levels/newLevel.lvl"), newer);

@@ -2,7 +2,10 @@
 // it shows and what it leaves on disk.
 #include "editor_session.h"
 
-TEST_F(Editor, TypicalEditIsSavedOnEscapeRelease)
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+using EditorEditing = Editor;
+
+TEST_F(EditorEditing, TypicalEditIsSavedOnEscapeRelease)
 {
     writeFile(work.file("levels/newLevel.lvl"), levelWith(3, 3, '6'));
     start({});
@@ -21,7 +24,7 @@ TEST_F(Editor, TypicalEditIsSavedOnEscapeRelease)
     EXPECT_EQ(readFile(work.file("levels/newLevel.lvl")), levelWith(0, 2, '1'));
 }
 
-TEST_F(Editor, HoldingEscapeDoesNotQuit)
+TEST_F(EditorEditing, HoldingEscapeDoesNotQuit)
 {
     writeFile(work.file("level.lvl"), blankLevel());
     start({"level.lvl"});
@@ -36,7 +39,7 @@ TEST_F(Editor, HoldingEscapeDoesNotQuit)
     EXPECT_EQ(waitForExit(run, kPatience), 0);
 }
 
-TEST_F(Editor, ClosingTheWindowQuitsAndSaves)
+TEST_F(EditorEditing, ClosingTheWindowQuitsAndSaves)
 {
     // A level in a loose form is rewritten in the editor's form.
     std::string loose = withCrLf(blankLevel());
@@ -49,7 +52,7 @@ TEST_F(Editor, ClosingTheWindowQuitsAndSaves)
     EXPECT_EQ(readFile(work.file("levels/loose.lvl")), levelWith(0, 0, '4'));
 }
 
-TEST_F(Editor, OnlyTheFirstArgumentIsReadAndWritten)
+TEST_F(EditorEditing, OnlyTheFirstArgumentIsReadAndWritten)
 {
     writeFile(work.file("first.lvl"), levelWith(5, 7, '3'));
     writeFile(work.file("second.lvl"), "not a level, never touched");
@@ -66,7 +69,7 @@ TEST_F(Editor, OnlyTheFirstArgumentIsReadAndWritten)
     EXPECT_FALSE(fileExists(work.file("levels/newLevel.lvl")));
 }
 
-TEST_F(Editor, ANewPathStartsABlankLevelThatIsCreatedOnQuit)
+TEST_F(EditorEditing, ANewPathStartsABlankLevelThatIsCreatedOnQuit)
 {
     start({"levels/mine.lvl"});
     waitForFirstFrame();
@@ -77,7 +80,7 @@ TEST_F(Editor, ANewPathStartsABlankLevelThatIsCreatedOnQuit)
     EXPECT_EQ(readFile(work.file("levels/mine.lvl")), levelWith(0, 2, '1'));
 }
 
-TEST_F(Editor, WithoutADisplayItEndsWith255AfterWritingTheBlankLevel)
+TEST_F(EditorEditing, WithoutADisplayItEndsWith255AfterWritingTheBlankLevel)
 {
     writeFile(work.file("levels/newLevel.lvl"), levelWith(1, 1, '2'));
     run = startEditorProcess(EDITOR_PATH, work.path, {}, DisplayUse::none);
@@ -92,7 +95,7 @@ TEST_F(Editor, WithoutADisplayItEndsWith255AfterWritingTheBlankLevel)
     EXPECT_EQ(readFile(work.file("given.lvl")), "1,2,3") << "nothing is saved after a failed start";
 }
 
-TEST_F(Editor, ALevelThatCannotBeReadStopsTheEditorWithAMessage)
+TEST_F(EditorEditing, ALevelThatCannotBeReadStopsTheEditorWithAMessage)
 {
     mkdir(work.file("levels/folder.lvl").c_str(), 0755);
     start({"levels/folder.lvl"});
@@ -101,7 +104,7 @@ TEST_F(Editor, ALevelThatCannotBeReadStopsTheEditorWithAMessage)
     EXPECT_TRUE(std::filesystem::is_empty(work.file("levels/folder.lvl")));
 }
 
-TEST_F(Editor, MissingSpritesStopTheStartWithAMessageAndSaveNothing)
+TEST_F(EditorEditing, MissingSpritesStopTheStartWithAMessageAndSaveNothing)
 {
     std::filesystem::remove(work.file("sprites/characters/hydra.png"));
     writeFile(work.file("level.lvl"), "5");

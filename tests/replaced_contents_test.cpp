@@ -88,7 +88,7 @@ const std::string kOlderCopy = "an older copy, of other work";
 // A save whose NAME~ copy can't be made claims none, and leaves the older
 // NAME~ that stood there as it was: a folder that takes no new file, and a
 // full disk.
-TEST(EarlierCopies, NoCopyIsClaimedThatWasNotMade)
+TEST(ReplacedContents, NoCopyIsClaimedThatWasNotMade)
 {
     OwnRecoveryFolder recovery;
     TempFolder folder;
@@ -150,7 +150,7 @@ TEST(EarlierCopies, NoCopyIsClaimedThatWasNotMade)
 // Before NAME~ is replaced by other contents, what it held goes to a
 // recovery copy; what holds nothing of anyone's (the same contents, an empty
 // file, a link, a FIFO) needs none, and nothing there holds the save up.
-TEST(EarlierCopies, AnEarlierNameTildeIsKeptBeforeItIsReplaced)
+TEST(ReplacedContents, AnEarlierNameTildeIsKeptBeforeItIsReplaced)
 {
     const std::string work = levelOfType(2);  // what the level holds: not the blank level
     const struct {
@@ -202,7 +202,7 @@ TEST(EarlierCopies, AnEarlierNameTildeIsKeptBeforeItIsReplaced)
 
 // A NAME~ the user may not read can't be kept, so it isn't replaced: the
 // save fails, and the level stays as it was.
-TEST(EarlierCopies, AnEarlierNameTildeThatCannotBeReadStays)
+TEST(ReplacedContents, AnEarlierNameTildeThatCannotBeReadStays)
 {
     OwnRecoveryFolder recovery;
     TempFolder folder;
@@ -230,7 +230,7 @@ TEST(EarlierCopies, AnEarlierNameTildeThatCannotBeReadStays)
 // there as NAME~, and each quit saves the new work over the blank level: the
 // level before the first start and the work of all three runs are all
 // still somewhere.
-TEST(EarlierCopies, ThreeStartsWithoutAPathKeepEveryLevel)
+TEST(ReplacedContents, ThreeStartsWithoutAPathKeepEveryLevel)
 {
     OwnRecoveryFolder recovery;
     TempFolder folder;
@@ -260,7 +260,7 @@ TEST(EarlierCopies, ThreeStartsWithoutAPathKeepEveryLevel)
 // hand) has its old contents copied to a recovery copy first, which then
 // also stands in for a NAME~ that can't be made; a level whose contents
 // can't be copied must not be written.
-TEST(EarlierCopies, ALevelWrittenInPlaceIsCopiedFirst)
+TEST(ReplacedContents, ALevelWrittenInPlaceIsCopiedFirst)
 {
     const struct {
         const char* what;
@@ -314,7 +314,7 @@ TEST(EarlierCopies, ALevelWrittenInPlaceIsCopiedFirst)
 // Where no recovery folder takes a copy (here /tmp is read-only, in a mount
 // namespace of the test's own), nothing claims one, and a level to be
 // written in place is not.
-TEST(EarlierCopies, NoRecoveryFolderAnywhereIsToldAsSuch)
+TEST(ReplacedContents, NoRecoveryFolderAnywhereIsToldAsSuch)
 {
     if (geteuid() != 0) GTEST_SKIP() << "SKIPPED: a mount namespace needs root";
     // The test's files lie outside /tmp, which is covered.

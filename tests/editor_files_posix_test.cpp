@@ -6,7 +6,10 @@
 
 #include "editor_session.h"
 
-TEST_F(Editor, ALevelWithoutReadPermissionStopsTheEditorWithAMessage)
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+using EditorFilesPosix = Editor;
+
+TEST_F(EditorFilesPosix, ALevelWithoutReadPermissionStopsTheEditorWithAMessage)
 {
     writeFile(work.file("levels/secret.lvl"), levelWith(0, 0, '3'));
     chmod(work.file("levels/secret.lvl").c_str(), 0200);  // writable, not readable
@@ -18,7 +21,7 @@ TEST_F(Editor, ALevelWithoutReadPermissionStopsTheEditorWithAMessage)
     EXPECT_EQ(readFile(work.file("levels/secret.lvl")), levelWith(0, 0, '3'));
 }
 
-TEST_F(Editor, ASymbolicLinkSurvivesASave)
+TEST_F(EditorFilesPosix, ASymbolicLinkSurvivesASave)
 {
     mkdir(work.file("store").c_str(), 0755);
     writeFile(work.file("store/real.lvl"), levelWith(3, 5, '5'));
@@ -37,7 +40,7 @@ TEST_F(Editor, ASymbolicLinkSurvivesASave)
 
 // A level that became a link to a full device while the editor ran: the
 // bytes go nowhere, so the save failed and says so, and the work is kept.
-TEST_F(Editor, ASaveWhoseBytesWentNowhereIsReportedAsFailed)
+TEST_F(EditorFilesPosix, ASaveWhoseBytesWentNowhereIsReportedAsFailed)
 {
     writeFile(work.file("levels/full.lvl"), levelWith(8, 3, '4'));
     start({"levels/full.lvl"}, false, work.file("errors.log"));

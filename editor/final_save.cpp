@@ -41,7 +41,10 @@ void setFailureMessage(const std::string& recoveryCopyPath)
 void saveLevel()
 {
     releaseForQuit();
-    WorkingCopy& workingCopy = finishWorkingCopyUpdates(*levelGrid);
+    // A working copy whose writer hangs in its disk is left alone.
+    WorkingCopy* const finished = finishWorkingCopyUpdates(*levelGrid);
+    WorkingCopy none;
+    WorkingCopy& workingCopy = finished != nullptr ? *finished : none;
     levelSave.keptCopyPath.clear();
     // Room for the copy's path, taken while the reserve is there.
     std::string recoveryCopyPath;

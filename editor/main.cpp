@@ -66,7 +66,7 @@ bool openLevel(const CommandLine& commandLine, std::string& levelPath, ExpectedF
 // standard error says where, and the editor starts as always.
 void tellOfEarlierWork(const std::string& levelPath)
 {
-    for (const std::string& copy : earlierWorkingCopies(levelPath)) {
+    for (const std::string& copy : earlierWorkingCopies(levelPath, levelGrid)) {
         sayOnStandardError("Unsaved work on \"" + levelPath + "\" from an earlier run is in \"" +
                            copy + "\".");
     }

@@ -20,7 +20,9 @@ bool startWorkingCopyUpdates(const std::string& levelPath, const LevelGrid& grid
 // the working copy's next version.
 void noteGridForWorkingCopy(const LevelGrid& grid);
 
-// Brings the working copy up to date with `grid`, waiting for the writer
-// to have written it, and stops the writer. The copy is the caller's from
-// then on (empty, with no path, if the grid never changed).
-WorkingCopy& finishWorkingCopyUpdates(const LevelGrid& grid);
+// Brings the working copy up to date with `grid`, waiting a few seconds at
+// most for the writer to have written it, and stops the writer. The copy is
+// the caller's from then on (empty, with no path, if the grid never
+// changed); null if the writer still hangs in the disk, which it is then
+// left to.
+WorkingCopy* finishWorkingCopyUpdates(const LevelGrid& grid);

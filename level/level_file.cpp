@@ -107,6 +107,13 @@ std::string levelText(const LevelGrid* grid)
     return text.str();
 }
 
+void readLevelText(const std::string& text, LevelGrid& grid)
+{
+    LevelReading reading{grid};
+    takeBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), reading);
+    if (!reading.pastStart) endStartWithoutMark(reading);
+}
+
 LevelReadResult readLevel(const std::string& path, LevelGrid& grid)
 {
     // Only a regular file is read: a folder has no level in it, a pipe would

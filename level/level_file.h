@@ -27,6 +27,10 @@ enum class LevelReadResult {
 // Sets the type of every cell from the file; touches no other field.
 LevelReadResult readLevel(const std::string& path, LevelGrid& grid);
 
+// Sets the type of every cell from a level's text, as readLevel does from
+// a file's bytes.
+void readLevelText(const std::string& text, LevelGrid& grid);
+
 // The bytes of the grid in the editor's own form, as a save writes them; a
 // null grid means the blank level.
 std::string levelText(const LevelGrid* grid);

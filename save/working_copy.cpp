@@ -2,12 +2,14 @@
 // are in working_copy_system.h.
 #include "save/working_copy.h"
 
+#include <fstream>
 #include <new>
-#include <sstream>
+#include <utility>
 
+#include "level/file_system.h"
 #include "level/level_file.h"
-#include "save/file_contents.h"
 #include "save/file_names.h"
+#include "save/own_file.h"
 #include "save/recovery_copy.h"
 #include "save/working_copy_system.h"
 
@@ -22,23 +24,26 @@ enum class Writing { written, nameTaken, failed };
 
 // One version of the grid, written whole through a replacement of the
 // working copy (or, for a new one, of a name nothing holds yet), left held.
+// Through a stream of its own, not the level stream: versions are written
+// on a thread of their own, and a save need not wait for one that hangs.
 Writing writeVersion(const std::string& path, const LevelGrid& grid, bool first,
                      SystemHandle& heldFile)
 {
     try {
         FileReplacement replacement;
         const ReplacedFile kind = first ? ReplacedFile::newFile : ReplacedFile::workingCopy;
-        std::istringstream text(levelText(&grid), std::ios::in | std::ios::binary);
-        if (beginFileReplacement(path, replacement, kind) &&
-            writeCopy(replacement, text, &heldFile)) {
-            return Writing::written;
+        if (!beginFileReplacement(path, replacement, kind)) {
+            return replacement.nameTaken ? Writing::nameTaken : Writing::failed;
         }
+        const std::string text = levelText(&grid);
+        std::ofstream out(streamPathOf(replacement.streamPath),
+                          std::ios::out | std::ios::trunc | std::ios::binary);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (finishFileReplacement(replacement, !out.fail(), &heldFile)) return Writing::written;
         return replacement.nameTaken ? Writing::nameTaken : Writing::failed;
     } catch (const std::bad_alloc&) {
-        // Out of memory: the replacement has thrown its file away, and the
-        // stream is closed for whatever comes next.
-        levelStream.close();
-        return Writing::failed;
+        return Writing::failed;  // the replacement has thrown its file away
     }
 }
 
@@ -68,6 +73,79 @@ bool isRecoveryFolder(const std::vector<std::string>& folders, std::size_t index
         if (folders[earlier] == folders[index]) return false;  // listed already
     }
     return true;
+}
+
+bool sameTypes(const LevelGrid& one, const LevelGrid& other)
+{
+    for (int column = 0; column < kGridColumns; ++column) {
+        for (int row = 0; row < kGridRows; ++row) {
+            if (cellAt(one, column, row).type != cellAt(other, column, row).type) return false;
+        }
+    }
+    return true;
+}
+
+// The grid a file holds, if it holds a whole level in the editor's own
+// form, as every version of a working copy does.
+bool readWholeVersion(const std::string& path, LevelGrid& grid)
+{
+    std::ifstream in;
+    if (openOwnFileForReading(path, in) != OwnFileReading::opened) return false;
+    const std::size_t size = levelText(nullptr).size();
+    std::string text(size + 1, '\0');
+    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    grid = LevelGrid{};
+    readLevelText(text, grid);
+    return text == levelText(&grid);
+}
+
+// The temporary file of a version an editor was writing when it was
+// killed: named after the working copy it was to replace, or to become.
+bool isVersionInTheMaking(const std::string& name, const std::string& prefix)
+{
+    const std::string copyName =
+        workingCopyFileName(prefix, std::string(kTemporarySuffixLength, 'x'));
+    const std::string temporaryPrefix = temporaryFilePrefix(copyName);
+    if (name.size() != temporaryPrefix.size() + kTemporarySuffixLength || name[0] != '.') {
+        return false;
+    }
+    const std::string copyPart = name.substr(1, copyName.size());
+    return isWorkingCopyName(copyPart, prefix) &&
+           name.compare(0, temporaryPrefix.size(), temporaryFilePrefix(copyPart)) == 0;
+}
+
+// A whole version that never got its name is given a working copy's own,
+// so that it shows like any other.
+std::string nameTheVersion(const std::string& folder, const std::string& path,
+                           const std::string& prefix)
+{
+    for (int attempt = 0; attempt < kWorkingCopyNameTries; ++attempt) {
+        const std::string named =
+            pathInFolder(folder, workingCopyFileName(prefix, randomTemporarySuffix()));
+        const Renaming renamed = renameWithoutReplacing(path, named);
+        if (renamed == Renaming::renamed) return named;
+        if (renamed == Renaming::failed) break;
+    }
+    return std::string();
+}
+
+// The work in one file of the folder, if it is an earlier run's and not
+// in the level already.
+std::string earlierWorkIn(const std::string& folder, const std::string& name,
+                          const std::string& prefix, const LevelGrid& level)
+{
+    const bool named = isWorkingCopyName(name, prefix);
+    if (!named && !isVersionInTheMaking(name, prefix)) return std::string();
+    const std::string path = pathInFolder(folder, name);
+    if (!isOrphanedWorkingCopy(path)) return std::string();
+    LevelGrid work;
+    const bool whole = readWholeVersion(path, work);
+    // What the level holds already (its save came just before the end) is
+    // no unsaved work.
+    if (whole && sameTypes(work, level)) return std::string();
+    if (named) return path;
+    return whole ? nameTheVersion(folder, path, prefix) : std::string();
 }
 
 }  // namespace
@@ -122,7 +200,7 @@ std::string turnIntoRecoveryCopy(WorkingCopy& copy)
     return copy.path;
 }
 
-std::vector<std::string> earlierWorkingCopies(const std::string& levelPath)
+std::vector<std::string> earlierWorkingCopies(const std::string& levelPath, const LevelGrid& level)
 {
     WorkingCopy copy;
     prepareWorkingCopy(copy, levelPath);
@@ -131,10 +209,8 @@ std::vector<std::string> earlierWorkingCopies(const std::string& levelPath)
     for (std::size_t index = 0; index < folders.size(); ++index) {
         if (!isRecoveryFolder(folders, index)) continue;
         for (const std::string& name : fileNamesIn(folders[index])) {
-            const std::string path = pathInFolder(folders[index], name);
-            if (isWorkingCopyName(name, copy.namePrefix) && isOrphanedWorkingCopy(path)) {
-                earlier.push_back(path);
-            }
+            std::string work = earlierWorkIn(folders[index], name, copy.namePrefix, level);
+            if (!work.empty()) earlier.push_back(std::move(work));
         }
     }
     return earlier;

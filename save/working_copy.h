@@ -43,5 +43,8 @@ void removeWorkingCopy(WorkingCopy& copy);
 std::string turnIntoRecoveryCopy(WorkingCopy& copy);
 
 // The working copies of the level at `levelPath` in the recovery folders
-// whose editor is gone: the unsaved work of earlier runs, by full path.
-std::vector<std::string> earlierWorkingCopies(const std::string& levelPath);
+// whose editor is gone and whose work `level` (the level as it is on disk)
+// doesn't hold: the unsaved work of earlier runs, by full path. A whole
+// version whose editor was killed before it got its name is named as a
+// working copy first.
+std::vector<std::string> earlierWorkingCopies(const std::string& levelPath, const LevelGrid& level);

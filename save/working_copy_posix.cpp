@@ -54,16 +54,22 @@ std::vector<std::string> fileNamesIn(const std::string& folder)
     return names;
 }
 
-// Opened without following a link and without blocking; a lock that can be
-// had at once is nobody's.
+// Only a regular file the editor could have written (the user's, for the
+// user alone) is opened at all, without following a link and without
+// blocking; a lock that can be had at once is nobody's.
 bool isOrphanedWorkingCopy(const std::string& path)
 {
+    struct stat named;
+    if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != geteuid() ||
+        (named.st_mode & 07777) != 0600) {
+        return false;
+    }
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat status;
-    const bool ours =
-        fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid();
-    const bool orphaned = ours && (flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK);
+    struct stat opened;
+    const bool same =
+        fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    const bool orphaned = same && (flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK);
     close(fd);
     return orphaned;
 }

@@ -18,8 +18,8 @@ std::string levelIdentity(const std::string& levelPath);
 std::vector<std::string> fileNamesIn(const std::string& folder);
 
 // True if the file is a working copy whose editor is gone: a regular file
-// of the user's own (not a link, not another user's file put in a shared
-// folder) that no running editor marks as live.
+// of the user's own, for the user alone (not a link, not another user's
+// file put in a shared folder), that no running editor marks as live.
 bool isOrphanedWorkingCopy(const std::string& path);
 
 // Marks the copy's present version as live, in place of any earlier mark;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -59,7 +60,8 @@ TEST(WorkingCopy, EachVersionReplacesTheLastWholeAndForTheUserAlone)
     EXPECT_EQ(readFile(first), levelOfType(2));
     EXPECT_EQ(folderEntries(setting.recovery),
               std::set<std::string>{first.substr(first.rfind('/') + 1)});
-    EXPECT_TRUE(earlierWorkingCopies(setting.level).empty()) << "its editor still runs";
+    EXPECT_TRUE(earlierWorkingCopies(setting.level, gridOfType(0)).empty())
+        << "its editor still runs";
 
     removeWorkingCopy(copy);
     EXPECT_TRUE(folderEntries(setting.recovery).empty());
@@ -76,14 +78,25 @@ TEST(WorkingCopy, AfterAFailedSaveItBecomesADatedRecoveryCopy)
     EXPECT_TRUE(startsWith(recoveryCopy, setting.recovery + "/castle.2")) << recoveryCopy;
     EXPECT_EQ(folderEntries(setting.recovery), std::set<std::string>{name});
     EXPECT_EQ(readFile(recoveryCopy), levelOfType(4));
-    EXPECT_TRUE(earlierWorkingCopies(setting.level).empty())
+    EXPECT_TRUE(earlierWorkingCopies(setting.level, gridOfType(0)).empty())
         << "a recovery copy is no working copy";
 }
 
+// A file under a working copy's name, as the editor writes one: for the
+// user alone.
+void plantVersion(const std::string& path, const std::string& text)
+{
+    writeFile(path, text);
+    chmod(path.c_str(), 0600);
+}
+
 // What a later start of the level is told of: the working copies of that
-// very level, however its path is spelt, whose editor is gone; not another
-// level's of the same name, not a live editor's, and nothing that isn't the
-// user's own file (a link, another user's file in a shared folder).
+// very level, however its path is spelt, whose editor is gone and whose
+// work the level doesn't hold already; not another level's of the same
+// name, not a live editor's, and nothing that isn't a file the editor could
+// have written (a link, another user's file in a shared folder, one others
+// may read). A whole version whose editor was killed before it got its name
+// is given one and told of; a version cut short is left alone.
 TEST(WorkingCopy, OnlyOrphansOfTheSameLevelAreTold)
 {
     LevelWithStateFolder setting;
@@ -97,25 +110,43 @@ TEST(WorkingCopy, OnlyOrphansOfTheSameLevelAreTold)
     prepareWorkingCopy(orphan, setting.level);
     prepareWorkingCopy(otherLevel, setting.folder.file("elsewhere/castle.lvl"));
     ASSERT_TRUE(updateWorkingCopy(live, gridOfType(1)));
-    const std::string orphanPath =
-        setting.recovery + "/" + workingCopyFileName(orphan.namePrefix, "orphan");
-    writeFile(orphanPath, levelOfType(2));
-    writeFile(setting.recovery + "/" + workingCopyFileName(otherLevel.namePrefix, "others"),
-              levelOfType(3));
-    ASSERT_EQ(
-        symlink(
-            orphanPath.c_str(),
-            (setting.recovery + "/" + workingCopyFileName(orphan.namePrefix, "linked")).c_str()),
-        0);
-    const std::string foreign =
-        setting.recovery + "/" + workingCopyFileName(orphan.namePrefix, "theirs");
-    writeFile(foreign, levelOfType(5));
+    const std::string folder = setting.recovery + "/";
+    const std::string orphanPath = folder + workingCopyFileName(orphan.namePrefix, "orphan");
+    plantVersion(orphanPath, levelOfType(2));
+    plantVersion(folder + workingCopyFileName(orphan.namePrefix, "saved0"), levelOfType(0));
+    plantVersion(folder + workingCopyFileName(orphan.namePrefix, "public"), levelOfType(3));
+    chmod((folder + workingCopyFileName(orphan.namePrefix, "public")).c_str(), 0644);
+    plantVersion(folder + workingCopyFileName(otherLevel.namePrefix, "others"), levelOfType(3));
+    ASSERT_EQ(symlink(orphanPath.c_str(),
+                      (folder + workingCopyFileName(orphan.namePrefix, "linked")).c_str()),
+              0);
+    const std::string foreign = folder + workingCopyFileName(orphan.namePrefix, "theirs");
+    plantVersion(foreign, levelOfType(5));
     ASSERT_EQ(chown(foreign.c_str(), kNobody, kNobody), 0);
+    const std::string cutShort = workingCopyFileName(orphan.namePrefix, "cutsht");
+    plantVersion(folder + temporaryFilePrefix(cutShort) + "abcdef", levelOfType(4).substr(0, 100));
+    const std::string unnamed = workingCopyFileName(orphan.namePrefix, "unnamd");
+    plantVersion(folder + temporaryFilePrefix(unnamed) + "ghijkl", levelOfType(6));
 
-    for (const std::string& spelling : {setting.level, setting.folder.file("link/castle.lvl"),
-                                        setting.folder.file("levels/../levels/castle.lvl")}) {
-        EXPECT_EQ(earlierWorkingCopies(spelling), std::vector<std::string>{orphanPath}) << spelling;
+    const std::vector<std::string> told = earlierWorkingCopies(setting.level, gridOfType(0));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(std::find(told.begin(), told.end(), orphanPath), told.end());
+    std::multiset<std::string> held;
+    for (const std::string& path : told) {
+        EXPECT_TRUE(startsWith(path, folder + orphan.namePrefix)) << path;
+        held.insert(readFile(path));
     }
+    EXPECT_EQ(held, (std::multiset<std::string>{levelOfType(2), levelOfType(6)}));
+    EXPECT_FALSE(fileExists(folder + temporaryFilePrefix(unnamed) + "ghijkl"));
+    EXPECT_TRUE(fileExists(folder + temporaryFilePrefix(cutShort) + "abcdef"));
+
+    for (const std::string& spelling : {setting.folder.file("link/castle.lvl"),
+                                        setting.folder.file("levels/../levels/castle.lvl")}) {
+        EXPECT_EQ(earlierWorkingCopies(spelling, gridOfType(0)).size(), 2u) << spelling;
+    }
+    const std::vector<std::string> whenSaved = earlierWorkingCopies(setting.level, gridOfType(2));
+    EXPECT_EQ(std::count(whenSaved.begin(), whenSaved.end(), orphanPath), 0)
+        << "the work the level holds already is no unsaved work";
     removeWorkingCopy(live);
 }
 

@@ -115,7 +115,7 @@ double whenSent(const ALLEGRO_EVENT& event)
 // placed on their own beat). An event that may matter, or a quit from
 // outside, wakes a sleeping timer, as of when it was sent, not when the loop
 // got to it.
-void recordLoopEvent(const ALLEGRO_EVENT& event, BeatKeeper& beat)
+void recordLoopEvent(const ALLEGRO_EVENT& event, BeatAccount& beat)
 {
     if (event.type == ALLEGRO_EVENT_TIMER) {
         const double now = whenSent(event) - std::max(0.0, event.timer.error);
@@ -130,7 +130,7 @@ void recordLoopEvent(const ALLEGRO_EVENT& event, BeatKeeper& beat)
 
 // The timer started again on the beat, or a beat the loop takes itself, as
 // the clock says.
-void keepTheBeat(BeatKeeper& beat)
+void followTheBeat(BeatAccount& beat)
 {
     const BeatDue due = takeDue(beat, al_get_time());
     if (due.startTimer) al_start_timer(timer);
@@ -160,7 +160,7 @@ void runEventLoop(EditorState& state, LevelGrid& grid)
     shownPicture = ShownPicture{};  // nothing shown: the first frame draws
     // The timer was started a moment ago, as start-up's last step: its
     // ticks set the grid the beat keeps to.
-    BeatKeeper beat = keepBeat(al_get_time(), kFramePeriod);
+    BeatAccount beat = startBeatAccount(al_get_time(), kFramePeriod);
     prepareDrawing(grid, state);
     // Without a way for a quit from outside to wake it, the loop keeps its
     // timer running: the next tick brings the request.
@@ -168,7 +168,7 @@ void runEventLoop(EditorState& state, LevelGrid& grid)
     while (!pendingInput.quitRequested) {
         ALLEGRO_EVENT event;
         if (waitForEventUntil(nextOwnWakeUp(beat), event)) recordLoopEvent(event, beat);
-        keepTheBeat(beat);
+        followTheBeat(beat);
         // A quit from outside ends the loop as Escape's release does.
         if (outsideQuitRequested()) pendingInput.quitRequested = true;
         // Checked after every event, so a frame held back by a busy queue

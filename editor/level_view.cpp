@@ -110,7 +110,7 @@ ALLEGRO_BITMAP* createAtlas()
 
 // Should the atlas fail, each image becomes a texture of its own: slower to
 // draw, same picture.
-void keepImagesSeparate()
+void useSeparateImages()
 {
     for (const ImageFile& file : kLoadOrder) al_convert_bitmap(*file.image);
 }
@@ -120,7 +120,7 @@ void keepImagesSeparate()
 void packImagesIntoAtlas()
 {
     atlas = createAtlas();
-    if (atlas == nullptr) return keepImagesSeparate();
+    if (atlas == nullptr) return useSeparateImages();
     ALLEGRO_BITMAP* parts[std::size(kLoadOrder)] = {};
     int x = 0;
     for (std::size_t i = 0; i < std::size(kLoadOrder); ++i) {
@@ -130,7 +130,7 @@ void packImagesIntoAtlas()
         if (parts[i] == nullptr) {
             for (ALLEGRO_BITMAP*& part : parts) destroyImage(part);
             destroyImage(atlas);
-            return keepImagesSeparate();
+            return useSeparateImages();
         }
         x += al_get_bitmap_width(image);
     }

@@ -14,12 +14,12 @@ constexpr double kEarlyTolerance = 0.03;
 constexpr double kTimerGrace = 0.5;
 
 // The beat the loop is waiting for, when it must look at the clock for it.
-double ownBeatDeadline(const BeatKeeper& keeper)
+double ownBeatDeadline(const BeatAccount& account)
 {
-    if (keeper.timerAsleep) return kNever;
-    const double due = beatTime(keeper.beat, keeper.nextBeat);
-    if (keeper.nextBeat < keeper.firstTimerBeat) return due;
-    if (keeper.everStopped) return due + kTimerGrace * keeper.beat.period;
+    if (account.timerAsleep) return kNever;
+    const double due = beatTime(account.beat, account.nextBeat);
+    if (account.nextBeat < account.firstTimerBeat) return due;
+    if (account.everStopped) return due + kTimerGrace * account.beat.period;
     return kNever;  // the timer as first started: its ticks are the beat
 }
 
@@ -48,66 +48,66 @@ double restartLead(const FrameBeat& beat)
     return 2 * beat.period - kLibraryIdleRest;
 }
 
-BeatKeeper keepBeat(double timerStart, double period)
+BeatAccount startBeatAccount(double timerStart, double period)
 {
-    BeatKeeper keeper{};
-    keeper.beat = {timerStart, period};
-    keeper.nextBeat = 1;
-    return keeper;
+    BeatAccount account{};
+    account.beat = {timerStart, period};
+    account.nextBeat = 1;
+    return account;
 }
 
-double nextOwnWakeUp(const BeatKeeper& keeper)
+double nextOwnWakeUp(const BeatAccount& account)
 {
-    const double start = keeper.startPending ? keeper.startAt : kNever;
-    return std::min(start, ownBeatDeadline(keeper));
+    const double start = account.startPending ? account.startAt : kNever;
+    return std::min(start, ownBeatDeadline(account));
 }
 
-bool takeTimerTick(BeatKeeper& keeper, double time, std::int64_t count)
+bool takeTimerTick(BeatAccount& account, double time, std::int64_t count)
 {
-    if (!keeper.everStopped) {
+    if (!account.everStopped) {
         // Tick `count` belongs on beat `count`, late by whatever the
         // scheduler added; the earliest says best where the grid lies.
-        keeper.beat.origin =
-            std::min(keeper.beat.origin, time - static_cast<double>(count) * keeper.beat.period);
+        account.beat.origin =
+            std::min(account.beat.origin, time - static_cast<double>(count) * account.beat.period);
     }
-    const std::int64_t number = beatAt(keeper.beat, time);
-    if (number < keeper.nextBeat) return false;
-    keeper.nextBeat = number + 1;
+    const std::int64_t number = beatAt(account.beat, time);
+    if (number < account.nextBeat) return false;
+    account.nextBeat = number + 1;
     return true;
 }
 
-BeatDue takeDue(BeatKeeper& keeper, double now)
+BeatDue takeDue(BeatAccount& account, double now)
 {
     BeatDue due{false, false};
-    if (keeper.startPending && now >= keeper.startAt) {
-        keeper.startPending = false;
+    if (account.startPending && now >= account.startAt) {
+        account.startPending = false;
         due.startTimer = true;
     }
-    if (now >= ownBeatDeadline(keeper)) {
-        keeper.nextBeat = std::max(keeper.nextBeat, beatAt(keeper.beat, now)) + 1;
+    if (now >= ownBeatDeadline(account)) {
+        account.nextBeat = std::max(account.nextBeat, beatAt(account.beat, now)) + 1;
         due.tick = true;
     }
     return due;
 }
 
-void timerStopped(BeatKeeper& keeper)
+void timerStopped(BeatAccount& account)
 {
-    keeper.timerAsleep = true;
-    keeper.everStopped = true;
-    keeper.startPending = false;
+    account.timerAsleep = true;
+    account.everStopped = true;
+    account.startPending = false;
 }
 
-bool wakeOnEvent(BeatKeeper& keeper, double time)
+bool wakeOnEvent(BeatAccount& account, double time)
 {
-    if (!keeper.timerAsleep) return false;
-    keeper.timerAsleep = false;
-    keeper.nextBeat = beatAfter(keeper.beat, time);
+    if (!account.timerAsleep) return false;
+    account.timerAsleep = false;
+    account.nextBeat = beatAfter(account.beat, time);
     // The first beat the timer can be started for in time; it brings its
     // own ticks from the second beat after it.
-    const double lead = restartLead(keeper.beat);
-    const std::int64_t startBeat = beatAfter(keeper.beat, time + lead);
-    keeper.startPending = true;
-    keeper.startAt = std::max(time, beatTime(keeper.beat, startBeat) - lead);
-    keeper.firstTimerBeat = startBeat + 2;
+    const double lead = restartLead(account.beat);
+    const std::int64_t startBeat = beatAfter(account.beat, time + lead);
+    account.startPending = true;
+    account.startAt = std::max(time, beatTime(account.beat, startBeat) - lead);
+    account.firstTimerBeat = startBeat + 2;
     return true;
 }

@@ -34,7 +34,7 @@ std::int64_t beatAfter(const FrameBeat& beat, double time);
 // the beats: two periods less the library's idle rest (0.57 ms at 60 Hz).
 double restartLead(const FrameBeat& beat);
 
-struct BeatKeeper {
+struct BeatAccount {
     FrameBeat beat;
     std::int64_t nextBeat;  // the first beat not taken yet
     bool timerAsleep;       // stopped until an event wakes it
@@ -48,19 +48,19 @@ struct BeatKeeper {
 };
 
 // The beat of a timer started at `timerStart`, and running.
-BeatKeeper keepBeat(double timerStart, double period);
+BeatAccount startBeatAccount(double timerStart, double period);
 
 // When the loop must look at the clock itself next: to start the timer, or
 // to take a beat the timer can't bring. A very large value when only
 // events can bring anything.
-double nextOwnWakeUp(const BeatKeeper& keeper);
+double nextOwnWakeUp(const BeatAccount& account);
 
 // A tick of the timer, arriving at `time`, that was the `count`th since the
 // timer was made. True if it brings a beat not taken yet; a tick of a beat
 // already taken (the loop awaited it, or it was already on its way when the
 // timer stopped) brings nothing. Until the timer first stops, its ticks are
 // beats 1, 2, ..., and the grid is set by the earliest of them.
-bool takeTimerTick(BeatKeeper& keeper, double time, std::int64_t count);
+bool takeTimerTick(BeatAccount& account, double time, std::int64_t count);
 
 struct BeatDue {
     bool startTimer;  // now is the moment to start the timer again
@@ -68,12 +68,12 @@ struct BeatDue {
 };
 
 // What the clock says at `now`.
-BeatDue takeDue(BeatKeeper& keeper, double now);
+BeatDue takeDue(BeatAccount& account, double now);
 
 // The frame let the timer sleep, and it was stopped.
-void timerStopped(BeatKeeper& keeper);
+void timerStopped(BeatAccount& account);
 
 // An event arrived at `time`. If the timer sleeps, the beat resumes: the
 // next beat after `time` comes on the grid, and the timer is started again
 // at the moment that puts its own ticks on the grid too. True if it woke.
-bool wakeOnEvent(BeatKeeper& keeper, double time);
+bool wakeOnEvent(BeatAccount& account, double time);

@@ -43,15 +43,15 @@ TargetState prepareTarget(FileReplacement& replacement, const std::string& likeF
     case ReplacedFile::ownCopy: {
         const TargetState state = inspectOwnCopy(replacement);
         if (state == TargetState::refused) return state;
-        return readKeptProperties(likeFile, replacement.kept) ? state : TargetState::refused;
+        return readFileProperties(likeFile, replacement.properties) ? state : TargetState::refused;
     }
     case ReplacedFile::newFile: {
         const TargetState state = inspectNewFile(replacement);
-        replacement.kept = userOnlyProperties();
+        replacement.properties = userOnlyProperties();
         return state;
     }
     case ReplacedFile::workingCopy:
-        replacement.kept = userOnlyProperties();
+        replacement.properties = userOnlyProperties();
         return inspectOwnCopy(replacement);
     }
     return TargetState::refused;
@@ -73,7 +73,7 @@ Creation createUnderFreshName(FileReplacement& replacement)
 bool writeInPlace(FileReplacement& replacement, std::uint64_t size)
 {
     writeIntoTarget(replacement);
-    replacement.keepOldContentsFirst = size > 0;
+    replacement.copyOldContentsFirst = size > 0;
     return true;
 }
 
@@ -116,10 +116,10 @@ bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
     }
 
     const Creation created = createUnderFreshName(replacement);
-    Keeping keeping = Keeping::failed;
+    Giving giving = Giving::failed;
     if (created == Creation::made) {
-        keeping = keepOwnerAndAttributes(replacement);
-        if (keeping == Keeping::kept) {
+        giving = giveOwnerAndAttributes(replacement);
+        if (giving == Giving::given) {
             closeTarget(replacement);
             return true;
         }
@@ -129,7 +129,7 @@ bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
     // A level that can't be replaced by a new file (the folder takes none, or
     // the new file can't have the level's owner) but takes writing itself is
     // written in place, without the guarantee.
-    const bool inPlaceWorks = created == Creation::refused || keeping == Keeping::notKeepable;
+    const bool inPlaceWorks = created == Creation::refused || giving == Giving::notGivable;
     if (kind == ReplacedFile::level && replacement.targetHandle != kNoHandle && inPlaceWorks) {
         return writeInPlace(replacement, size);
     }
@@ -152,7 +152,7 @@ bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten,
 {
     if (replacement.tempName.empty()) return finishInPlace(replacement, contentsWritten);
 
-    bool stored = contentsWritten && applyKeptMode(replacement) && syncFile(replacement.fileHandle);
+    bool stored = contentsWritten && applyMode(replacement) && syncFile(replacement.fileHandle);
     if (stored) {
         switch (moveIntoPlace(replacement)) {
         case MoveResult::moved:

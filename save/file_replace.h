@@ -39,8 +39,8 @@ enum class ReplacedFile {
 using SystemHandle = std::intptr_t;
 constexpr SystemHandle kNoHandle = -1;
 
-// What a replaced file keeps of the one it replaces.
-struct KeptProperties {
+// What a replaced file takes over from the one it replaces: its properties.
+struct FileProperties {
     unsigned mode = 0;      // permission bits, or Windows attributes
     bool hasOwner = false;  // where the system gives files an owner and group
     unsigned ownerId = 0;
@@ -61,8 +61,8 @@ struct FileReplacement {
     bool nameTaken = false;  // a newFile whose name was already there: try another
     // Written in place over an existing file: its old contents must be kept
     // elsewhere first.
-    bool keepOldContentsFirst = false;
-    KeptProperties kept;
+    bool copyOldContentsFirst = false;
+    FileProperties properties;
     // Held for the length of the save. The folder stays open so that nothing
     // done to its path meanwhile can redirect the save; the lock is the
     // one every save of the level takes; the target is the existing file,

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "save/file_replace_system.h"
+#include "save/held_files_posix.h"
 
 namespace {
 
@@ -35,11 +36,6 @@ constexpr int kPlainOpen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 int descriptor(SystemHandle handle)
 {
     return static_cast<int>(handle);
-}
-
-bool sameFile(const struct stat& one, const struct stat& other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 // The rule the kernel applies to links in shared folders
@@ -92,18 +88,12 @@ mode_t newFileMode()
 }
 
 // A file open on `fd`, as a path the stream opens: the very file through
-// /proc; where /proc isn't there (a container, a chroot), its name in the
-// folder, which only this save uses while it holds the file.
-std::string streamPathOf(const FileReplacement& replacement, int fd, const std::string& name)
+// /proc; where /proc isn't there, its name in the folder, which only this
+// save uses while it holds the file.
+std::string streamNameOf(const FileReplacement& replacement, int fd, const std::string& name)
 {
-    const std::string viaDescriptor = "/proc/self/fd/" + std::to_string(fd);
-    struct stat named;
-    struct stat opened;
-    if (stat(viaDescriptor.c_str(), &named) == 0 && fstat(fd, &opened) == 0 &&
-        sameFile(named, opened)) {
-        return viaDescriptor;
-    }
-    return replacement.folderPath + "/" + name;
+    const std::string held = pathOfHeldFile(fd);
+    return held.empty() ? replacement.folderPath + "/" + name : held;
 }
 
 constexpr const char* kAccessAcl = "system.posix_acl_access";
@@ -145,44 +135,44 @@ bool readAttribute(int fd, const char* name, std::string& value)
 }
 
 // The extended attributes and the ACL of an open file.
-void readAttributes(int fd, KeptProperties& kept)
+void readAttributes(int fd, FileProperties& properties)
 {
     const std::vector<char> names = attributeNames(fd);
     for (std::size_t at = 0; at < names.size(); at += std::strlen(&names[at]) + 1) {
         const std::string name = &names[at];
         std::string value;
         if (readAttribute(fd, name.c_str(), value)) {
-            kept.attributes.emplace_back(name, value);
+            properties.attributes.emplace_back(name, value);
         } else if (errno != ENODATA && mustBeKept(name)) {
-            kept.attributeUnreadable = true;
+            properties.attributeUnreadable = true;
         }
     }
 }
 
-KeptProperties propertiesOf(int fd, const struct stat& status)
+FileProperties propertiesOf(int fd, const struct stat& status)
 {
-    KeptProperties kept;
-    kept.mode = status.st_mode & 07777;
-    kept.hasOwner = true;
-    kept.ownerId = status.st_uid;
-    kept.groupId = status.st_gid;
-    readAttributes(fd, kept);
-    return kept;
+    FileProperties properties;
+    properties.mode = status.st_mode & 07777;
+    properties.hasOwner = true;
+    properties.ownerId = status.st_uid;
+    properties.groupId = status.st_gid;
+    readAttributes(fd, properties);
+    return properties;
 }
 
 // Gives the file the kept owner and group where they differ from its own.
 // Only root may give a file away, and a user only groups of their own.
-bool keepOwner(int fd, const KeptProperties& kept, bool& groupKept)
+bool giveOwner(int fd, const FileProperties& properties, bool& groupGiven)
 {
     struct stat status;
     if (fstat(fd, &status) != 0) return false;
-    groupKept = status.st_gid == kept.groupId;
-    if (status.st_uid == kept.ownerId && groupKept) return true;
-    if (fchown(fd, kept.ownerId, kept.groupId) == 0) {
-        groupKept = true;
+    groupGiven = status.st_gid == properties.groupId;
+    if (status.st_uid == properties.ownerId && groupGiven) return true;
+    if (fchown(fd, properties.ownerId, properties.groupId) == 0) {
+        groupGiven = true;
         return true;
     }
-    if (fchown(fd, static_cast<uid_t>(-1), kept.groupId) == 0) groupKept = true;
+    if (fchown(fd, static_cast<uid_t>(-1), properties.groupId) == 0) groupGiven = true;
     return false;
 }
 
@@ -197,9 +187,9 @@ bool setMode(int fd, mode_t mode)
 // A file made in a folder with a default ACL gets that ACL; one that
 // replaces a file without an ACL must not, or the folder's entries would
 // widen who may use the level. The mode is set afterwards.
-bool dropInheritedAcl(int fd, const KeptProperties& kept)
+bool dropInheritedAcl(int fd, const FileProperties& properties)
 {
-    for (const auto& attribute : kept.attributes) {
+    for (const auto& attribute : properties.attributes) {
         if (attribute.first == kAccessAcl) return true;
     }
     return fremovexattr(fd, kAccessAcl) == 0 || errno == ENODATA || errno == ENOTSUP ||
@@ -348,8 +338,8 @@ TargetState inspectLevel(FileReplacement& replacement, std::uint64_t& size)
     const char* name = replacement.fileName.c_str();
     struct stat named;
     if (fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
-        replacement.kept = KeptProperties{};
-        replacement.kept.mode = newFileMode();
+        replacement.properties = FileProperties{};
+        replacement.properties.mode = newFileMode();
         return errno == ENOENT ? TargetState::absent : TargetState::refused;
     }
     // A file without any write bit is never replaced, not even by root,
@@ -376,7 +366,7 @@ TargetState inspectLevel(FileReplacement& replacement, std::uint64_t& size)
         return TargetState::refused;
     }
     replacement.targetHandle = fd;
-    replacement.kept = propertiesOf(fd, opened);
+    replacement.properties = propertiesOf(fd, opened);
     size = static_cast<std::uint64_t>(opened.st_size);
     return TargetState::present;
 }
@@ -402,31 +392,31 @@ TargetState inspectNewFile(FileReplacement& replacement)
     return errno == ENOENT ? TargetState::absent : TargetState::refused;
 }
 
-bool readKeptProperties(const std::string& likeFile, KeptProperties& kept)
+bool readFileProperties(const std::string& likeFile, FileProperties& properties)
 {
     const int fd = open(likeFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat status;
     if (fd < 0) {
         // Without reading it, its attributes are unknown: only owner and mode.
         if (stat(likeFile.c_str(), &status) != 0) return false;
-        kept = KeptProperties{};
-        kept.mode = status.st_mode & 07777;
-        kept.hasOwner = true;
-        kept.ownerId = status.st_uid;
-        kept.groupId = status.st_gid;
+        properties = FileProperties{};
+        properties.mode = status.st_mode & 07777;
+        properties.hasOwner = true;
+        properties.ownerId = status.st_uid;
+        properties.groupId = status.st_gid;
         return true;
     }
     const bool found = fstat(fd, &status) == 0;
-    if (found) kept = propertiesOf(fd, status);
+    if (found) properties = propertiesOf(fd, status);
     close(fd);
     return found;
 }
 
-KeptProperties userOnlyProperties()
+FileProperties userOnlyProperties()
 {
-    KeptProperties kept;
-    kept.mode = kUserOnlyMode;
-    return kept;
+    FileProperties properties;
+    properties.mode = kUserOnlyMode;
+    return properties;
 }
 
 // Earlier saves that were killed half-way leave their temporary file behind;
@@ -473,7 +463,7 @@ Creation createTemporaryFile(FileReplacement& replacement, const std::string& na
     replacement.fileHandle = fd;
     // The stream reopens the very file the descriptor holds where /proc
     // lets it, so nothing done to the name in between can redirect it.
-    replacement.streamPath = streamPathOf(replacement, fd, name);
+    replacement.streamPath = streamNameOf(replacement, fd, name);
     return Creation::made;
 }
 
@@ -481,38 +471,38 @@ Creation createTemporaryFile(FileReplacement& replacement, const std::string& na
 // an attribute that says who may use it, the level can't be replaced
 // without changing who may use it. A NAME~ copy is still made, but what the
 // level's group may do is not given to the saver's group instead.
-Keeping keepOwnerAndAttributes(FileReplacement& replacement)
+Giving giveOwnerAndAttributes(FileReplacement& replacement)
 {
     const int fd = descriptor(replacement.fileHandle);
-    KeptProperties& kept = replacement.kept;
+    FileProperties& properties = replacement.properties;
     const bool level = replacement.kind == ReplacedFile::level;
-    if (kept.attributeUnreadable) return level ? Keeping::notKeepable : Keeping::failed;
-    bool groupKept = true;
-    if (kept.hasOwner && !keepOwner(fd, kept, groupKept)) {
-        if (level) return Keeping::notKeepable;
-        if (!groupKept) kept.mode &= ~static_cast<unsigned>(S_IRWXG);
+    if (properties.attributeUnreadable) return level ? Giving::notGivable : Giving::failed;
+    bool groupGiven = true;
+    if (properties.hasOwner && !giveOwner(fd, properties, groupGiven)) {
+        if (level) return Giving::notGivable;
+        if (!groupGiven) properties.mode &= ~static_cast<unsigned>(S_IRWXG);
     }
-    for (const auto& [name, value] : kept.attributes) {
+    for (const auto& [name, value] : properties.attributes) {
         if (fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0 && mustBeKept(name)) {
-            return level ? Keeping::notKeepable : Keeping::failed;
+            return level ? Giving::notGivable : Giving::failed;
         }
     }
-    if (kept.hasOwner && !dropInheritedAcl(fd, kept)) {
-        return level ? Keeping::notKeepable : Keeping::failed;
+    if (properties.hasOwner && !dropInheritedAcl(fd, properties)) {
+        return level ? Giving::notGivable : Giving::failed;
     }
-    return Keeping::kept;
+    return Giving::given;
 }
 
-bool applyKeptMode(FileReplacement& replacement)
+bool applyMode(FileReplacement& replacement)
 {
-    return setMode(descriptor(replacement.fileHandle), replacement.kept.mode);
+    return setMode(descriptor(replacement.fileHandle), replacement.properties.mode);
 }
 
 void writeIntoTarget(FileReplacement& replacement)
 {
     replacement.fileHandle = replacement.targetHandle;
     replacement.streamPath =
-        streamPathOf(replacement, descriptor(replacement.fileHandle), replacement.fileName);
+        streamNameOf(replacement, descriptor(replacement.fileHandle), replacement.fileName);
 }
 
 bool syncFile(SystemHandle file)

@@ -37,7 +37,7 @@ enum class TargetState {
 
 // A level: only a regular file that takes writing and has a write bit may be
 // replaced. A present one is left open for writing in `targetHandle`, its
-// size in `size` and what the new file keeps in `replacement.kept`; an
+// size in `size` and what the new file keeps in `replacement.properties`; an
 // absent one gets what a new file gets.
 TargetState inspectLevel(FileReplacement& replacement, std::uint64_t& size);
 // A NAME~ copy: anything but a folder there is replaced by the rename.
@@ -46,9 +46,9 @@ TargetState inspectOwnCopy(FileReplacement& replacement);
 TargetState inspectNewFile(FileReplacement& replacement);
 
 // What an ownCopy keeps: the owner, mode and attributes of `likeFile`.
-bool readKeptProperties(const std::string& likeFile, KeptProperties& kept);
+bool readFileProperties(const std::string& likeFile, FileProperties& properties);
 // What a file that only the user may read gets.
-KeptProperties userOnlyProperties();
+FileProperties userOnlyProperties();
 
 // Removes the temporary files of the target's earlier saves that were
 // killed half-way: those that no running save holds.
@@ -64,16 +64,16 @@ enum class Creation {
 // Creates the temporary file exclusively: never opens what is already there.
 Creation createTemporaryFile(FileReplacement& replacement, const std::string& name);
 
-enum class Keeping {
-    kept,
-    notKeepable,  // the owner, group or an attribute can't be given to a new file
+enum class Giving {
+    given,
+    notGivable,  // the owner, group or an attribute can't be given to a new file
     failed,
 };
 
-// Gives the temporary file the owner, group and attributes in `kept`.
-Keeping keepOwnerAndAttributes(FileReplacement& replacement);
-// Gives it the mode (or attributes) in `kept`, just before it is synced.
-bool applyKeptMode(FileReplacement& replacement);
+// Gives the temporary file the owner, group and attributes in `properties`.
+Giving giveOwnerAndAttributes(FileReplacement& replacement);
+// Gives it the mode (or attributes) in `properties`, just before it is synced.
+bool applyMode(FileReplacement& replacement);
 
 // The stream writes straight into the open target: `fileHandle` and
 // `streamPath` are set from `targetHandle`.

@@ -20,9 +20,9 @@ namespace {
 
 // The attributes a file keeps over a save: all that can be set, the
 // read-only one aside (a read-only level is never replaced).
-constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
-                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
-                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY;
+constexpr DWORD kCarriedAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
+                                     FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY;
 
 // Everyone may go on reading and writing a level the editor looks at.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -71,37 +71,37 @@ std::wstring lockName(const std::string& path)
 // Keeps the access list of a file's security descriptor. Its entries
 // inherited from the folder come to the new file anyway; a list that
 // inherits nothing (protected) stays so.
-void keepAccessList(PACL list, PSECURITY_DESCRIPTOR descriptor, KeptProperties& kept)
+void copyAccessList(PACL list, PSECURITY_DESCRIPTOR descriptor, FileProperties& properties)
 {
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
     if (list != nullptr && GetSecurityDescriptorControl(descriptor, &control, &revision)) {
         const bool isProtected = (control & SE_DACL_PROTECTED) != 0;
-        kept.attributes.emplace_back(
+        properties.attributes.emplace_back(
             isProtected ? kProtectedAccessList : kAccessList,
             std::string(reinterpret_cast<const char*>(list), list->AclSize));
     }
     LocalFree(descriptor);
 }
 
-void readAccessList(HANDLE file, KeptProperties& kept)
+void readAccessList(HANDLE file, FileProperties& properties)
 {
     PACL list = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list,
                         nullptr, &descriptor) == ERROR_SUCCESS) {
-        keepAccessList(list, descriptor, kept);
+        copyAccessList(list, descriptor, properties);
     }
 }
 
-void readAccessListOf(const std::string& path, KeptProperties& kept)
+void readAccessListOf(const std::string& path, FileProperties& properties)
 {
     std::wstring name = extendedPath(path);
     PACL list = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (GetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
                               nullptr, &list, nullptr, &descriptor) == ERROR_SUCCESS) {
-        keepAccessList(list, descriptor, kept);
+        copyAccessList(list, descriptor, properties);
     }
 }
 
@@ -149,7 +149,7 @@ void unlockTarget(FileReplacement& replacement)
 // whether another program holds it so that it can't be written.
 TargetState inspectLevel(FileReplacement& replacement, std::uint64_t& size)
 {
-    replacement.kept = KeptProperties{};
+    replacement.properties = FileProperties{};
     const std::wstring target = extendedPath(replacement.targetPath);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -167,8 +167,8 @@ TargetState inspectLevel(FileReplacement& replacement, std::uint64_t& size)
         return TargetState::refused;
     }
     replacement.targetHandle = systemHandle(file);
-    replacement.kept.mode = attributes & kKeptAttributes;
-    readAccessList(file, replacement.kept);
+    replacement.properties.mode = attributes & kCarriedAttributes;
+    readAccessList(file, replacement.properties);
     size = static_cast<std::uint64_t>(length.QuadPart);
     return TargetState::present;
 }
@@ -193,21 +193,21 @@ TargetState inspectNewFile(FileReplacement& replacement)
     return GetLastError() == ERROR_FILE_NOT_FOUND ? TargetState::absent : TargetState::refused;
 }
 
-bool readKeptProperties(const std::string& likeFile, KeptProperties& kept)
+bool readFileProperties(const std::string& likeFile, FileProperties& properties)
 {
     const DWORD model = GetFileAttributesW(extendedPath(likeFile).c_str());
     if (model == INVALID_FILE_ATTRIBUTES) return false;
-    kept = KeptProperties{};
-    kept.mode = model & kKeptAttributes;
-    readAccessListOf(likeFile, kept);
+    properties = FileProperties{};
+    properties.mode = model & kCarriedAttributes;
+    readAccessListOf(likeFile, properties);
     return true;
 }
 
 // A recovery copy: its folder is the user's own, so only the user may read
 // it as the folder's permissions stand.
-KeptProperties userOnlyProperties()
+FileProperties userOnlyProperties()
 {
-    return KeptProperties{};
+    return FileProperties{};
 }
 
 // Earlier saves that were killed half-way leave their temporary file behind;
@@ -253,9 +253,9 @@ Creation createTemporaryFile(FileReplacement& replacement, const std::string& na
 
 // The new file gets the level's access list where the system lets it be
 // set, else the one it inherits from its folder, as any new file there.
-Keeping keepOwnerAndAttributes(FileReplacement& replacement)
+Giving giveOwnerAndAttributes(FileReplacement& replacement)
 {
-    for (const auto& [name, value] : replacement.kept.attributes) {
+    for (const auto& [name, value] : replacement.properties.attributes) {
         const bool isProtected = name == kProtectedAccessList;
         if (!isProtected && name != kAccessList) continue;
         // Aligned as an ACL must be.
@@ -267,14 +267,14 @@ Keeping keepOwnerAndAttributes(FileReplacement& replacement)
         SetSecurityInfo(handleOf(replacement.fileHandle), SE_FILE_OBJECT, what, nullptr, nullptr,
                         reinterpret_cast<PACL>(list.data()), nullptr);
     }
-    return Keeping::kept;
+    return Giving::given;
 }
 
-bool applyKeptMode(FileReplacement& replacement)
+bool applyMode(FileReplacement& replacement)
 {
-    if (replacement.kept.mode == 0) return true;
+    if (replacement.properties.mode == 0) return true;
     return SetFileAttributesW(inFolder(replacement, replacement.tempName).c_str(),
-                              replacement.kept.mode) != 0;
+                              replacement.properties.mode) != 0;
 }
 
 void writeIntoTarget(FileReplacement& replacement)

@@ -23,7 +23,7 @@ bool keepEarlierCopy(const std::string& levelPath, const std::string& copyPath,
     }
     if (earlier.peek() == std::char_traits<char>::eof() && !earlier.bad()) return true;  // empty
     if (sameContents(earlier, newContents)) return true;
-    keptPath = keepAsRecoveryCopy(levelPath, earlier);
+    keptPath = writeRecoveryCopyOf(levelPath, earlier);
     return !keptPath.empty();
 }
 
@@ -76,11 +76,11 @@ bool keepUnexpectedContents(const FileReplacement& replacement, LevelSave& save)
 
 // A level written in place has no old file left to fall back on if the
 // write fails part-way: its contents go to a recovery copy first.
-bool keepOldContents(const FileReplacement& replacement, std::string& copyPath)
+bool copyOldContents(const FileReplacement& replacement, std::string& copyPath)
 {
     std::ifstream current;
     if (openPresentContents(replacement, current) != OwnFileReading::opened) return false;
-    copyPath = keepAsRecoveryCopy(replacement.targetPath, current);
+    copyPath = writeRecoveryCopyOf(replacement.targetPath, current);
     return !copyPath.empty();
 }
 
@@ -90,8 +90,8 @@ bool keepWhatTheSaveReplaces(const FileReplacement& replacement, LevelSave* save
 {
     LevelSave unreported;
     LevelSave& report = save != nullptr ? *save : unreported;
-    if (replacement.keepOldContentsFirst &&
-        !keepOldContents(replacement, report.oldContentsCopyPath)) {
+    if (replacement.copyOldContentsFirst &&
+        !copyOldContents(replacement, report.oldContentsCopyPath)) {
         return false;
     }
     return save == nullptr || keepUnexpectedContents(replacement, *save);

@@ -4,26 +4,22 @@
 
 #include <cerrno>
 
+#include "save/held_files_posix.h"
 #include "save/own_file.h"
 
 namespace {
-
-bool sameFile(const struct stat& one, const struct stat& other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
 
 // The very file the descriptor holds, through /proc; where /proc isn't
 // there (a container, a chroot), through its name, kept only if the name
 // still holds that regular file, not a link put there meanwhile.
 void openHeldFile(int fd, const struct stat& held, const std::string& path, std::ifstream& in)
 {
-    const std::string viaDescriptor = "/proc/self/fd/" + std::to_string(fd);
-    struct stat named;
-    if (stat(viaDescriptor.c_str(), &named) == 0 && sameFile(named, held)) {
+    const std::string viaDescriptor = pathOfHeldFile(fd);
+    if (!viaDescriptor.empty()) {
         in.open(viaDescriptor, std::ios::in | std::ios::binary);
         return;
     }
+    struct stat named;
     in.open(path, std::ios::in | std::ios::binary);
     if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || !sameFile(named, held)) {
         in.close();

@@ -57,7 +57,7 @@ std::string writeRecoveryCopy(const std::string& levelPath, const LevelGrid& gri
         levelPath, [&](const std::string& path) { return writeLevelAsNewFile(path, grid); });
 }
 
-std::string keepAsRecoveryCopy(const std::string& levelPath, std::istream& contents)
+std::string writeRecoveryCopyOf(const std::string& levelPath, std::istream& contents)
 {
     return placeRecoveryCopy(
         levelPath, [&](const std::string& path) { return writeCopyAsNewFile(path, contents); });

@@ -33,7 +33,7 @@ std::string writeRecoveryCopy(const std::string& levelPath, const LevelGrid& gri
 // Writes a byte copy of `contents`, from its start, to a new recovery copy
 // named after the level, synced to disk. Returns the copy's path, or an
 // empty string if no copy could be written anywhere.
-std::string keepAsRecoveryCopy(const std::string& levelPath, std::istream& contents);
+std::string writeRecoveryCopyOf(const std::string& levelPath, std::istream& contents);
 
 // The folders a recovery copy may go to, best first, as they are now:
 // nothing is made. One file for each system.

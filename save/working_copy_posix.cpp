@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "save/file_names.h"
+#include "save/held_files_posix.h"
 #include "save/working_copy_system.h"
 
 namespace {
@@ -67,8 +68,7 @@ bool isOrphanedWorkingCopy(const std::string& path)
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat opened;
-    const bool same =
-        fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    const bool same = fstat(fd, &opened) == 0 && sameFile(opened, named);
     const bool orphaned = same && (flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK);
     close(fd);
     return orphaned;

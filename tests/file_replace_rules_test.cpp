@@ -250,7 +250,7 @@ TEST(FileReplaceRules, ALevelKeepsItsOwnerGroupAndMode)
     EXPECT_TRUE(runAs(member, [&] {
         FileReplacement replacement;
         if (!beginFileReplacement(others, replacement)) return false;
-        const bool inPlace = replacement.tempName.empty() && replacement.keepOldContentsFirst;
+        const bool inPlace = replacement.tempName.empty() && replacement.copyOldContentsFirst;
         writeFile(replacement.streamPath, levelOfType(2));
         return finishFileReplacement(replacement, true) && inPlace;
     }));
@@ -395,7 +395,7 @@ TEST(FileReplaceRules, WritingInPlaceAsksForTheOldContentsToBeKept)
             FileReplacement replacement;
             if (!beginFileReplacement(folder.file(name), replacement)) return false;
             const bool inPlace = replacement.tempName.empty();
-            const bool keepAsked = replacement.keepOldContentsFirst;
+            const bool keepAsked = replacement.copyOldContentsFirst;
             return !finishFileReplacement(replacement, false) && inPlace && keepAsked == asked;
         })) << name;
     }

@@ -61,7 +61,7 @@ std::vector<Tick> libraryTicksAfterStart(double start, double until, std::int64_
 // The loop's side, run on a clock: takes the loop's own wake-ups and the
 // ticks as they come, and notes every beat taken and when.
 struct LoopRun {
-    BeatKeeper keeper;
+    BeatAccount account;
     std::vector<std::int64_t> beats;  // each beat taken, in order
     std::vector<double> takenAt;
     double timerStartedAt = -1;
@@ -69,7 +69,7 @@ struct LoopRun {
 
 void takeBeat(LoopRun& run, double now)
 {
-    run.beats.push_back(run.keeper.nextBeat - 1);
+    run.beats.push_back(run.account.nextBeat - 1);
     run.takenAt.push_back(now);
 }
 
@@ -79,40 +79,40 @@ void runUntil(LoopRun& run, std::vector<Tick> ticks, double until)
 {
     std::size_t next = 0;
     while (true) {
-        const double ownWakeUp = nextOwnWakeUp(run.keeper);
+        const double ownWakeUp = nextOwnWakeUp(run.account);
         const double firstSent = run.timerStartedAt + kLibraryIdleRest;
         const double tickSent =
             next < ticks.size() ? std::max(ticks[next].counted, firstSent) : 1e300;
         const double now = std::min(ownWakeUp, tickSent);
         if (now > until) return;
         if (tickSent <= ownWakeUp) {
-            if (takeTimerTick(run.keeper, ticks[next].counted, ticks[next].count)) {
+            if (takeTimerTick(run.account, ticks[next].counted, ticks[next].count)) {
                 takeBeat(run, now);
             }
             ++next;
         }
-        const BeatDue due = takeDue(run.keeper, now);
+        const BeatDue due = takeDue(run.account, now);
         if (due.startTimer) run.timerStartedAt = now;
         if (due.tick) takeBeat(run, now);
     }
 }
 
 // When the loop, woken, starts the timer again: found on a copy.
-double timerStartAfterWaking(BeatKeeper keeper)
+double timerStartAfterWaking(BeatAccount account)
 {
     while (true) {
-        const double now = nextOwnWakeUp(keeper);
-        if (takeDue(keeper, now).startTimer) return now;
+        const double now = nextOwnWakeUp(account);
+        if (takeDue(account, now).startTimer) return now;
     }
 }
 
-// A keeper whose timer ran to beat 1 and then slept.
-BeatKeeper sleptAfterBeatOne()
+// A account whose timer ran to beat 1 and then slept.
+BeatAccount sleptAfterBeatOne()
 {
-    BeatKeeper keeper = keepBeat(kOrigin, kPeriod);
-    EXPECT_TRUE(takeTimerTick(keeper, at(1), 1));
-    timerStopped(keeper);
-    return keeper;
+    BeatAccount account = startBeatAccount(kOrigin, kPeriod);
+    EXPECT_TRUE(takeTimerTick(account, at(1), 1));
+    timerStopped(account);
+    return account;
 }
 
 }  // namespace
@@ -129,27 +129,28 @@ TEST(FrameBeat, GridArithmetic)
 
 TEST(FrameBeat, TheFirstTicksAreTheBeatAndSetTheGrid)
 {
-    BeatKeeper keeper = keepBeat(kOrigin + 0.0002, kPeriod);  // the clock read a moment late
-    EXPECT_GT(nextOwnWakeUp(keeper), at(1e6)) << "a running timer needs no wake-up of the loop's";
-    EXPECT_TRUE(takeTimerTick(keeper, at(1), 1));
-    EXPECT_DOUBLE_EQ(keeper.beat.origin, kOrigin);
-    EXPECT_FALSE(takeTimerTick(keeper, at(1), 1)) << "a beat is taken once";
-    EXPECT_TRUE(takeTimerTick(keeper, at(2) + 0.004, 2)) << "a late tick is still its beat";
-    EXPECT_TRUE(takeTimerTick(keeper, at(4), 4)) << "after a lost tick, the next is the beat";
-    EXPECT_EQ(keeper.nextBeat, 5);
-    EXPECT_FALSE(takeDue(keeper, at(4.9)).tick);
+    BeatAccount account =
+        startBeatAccount(kOrigin + 0.0002, kPeriod);  // the clock read a moment late
+    EXPECT_GT(nextOwnWakeUp(account), at(1e6)) << "a running timer needs no wake-up of the loop's";
+    EXPECT_TRUE(takeTimerTick(account, at(1), 1));
+    EXPECT_DOUBLE_EQ(account.beat.origin, kOrigin);
+    EXPECT_FALSE(takeTimerTick(account, at(1), 1)) << "a beat is taken once";
+    EXPECT_TRUE(takeTimerTick(account, at(2) + 0.004, 2)) << "a late tick is still its beat";
+    EXPECT_TRUE(takeTimerTick(account, at(4), 4)) << "after a lost tick, the next is the beat";
+    EXPECT_EQ(account.nextBeat, 5);
+    EXPECT_FALSE(takeDue(account, at(4.9)).tick);
 }
 
 TEST(FrameBeat, AsleepNothingButAnEventWakesTheLoop)
 {
-    BeatKeeper keeper = sleptAfterBeatOne();
-    EXPECT_GT(nextOwnWakeUp(keeper), at(1e6));
-    EXPECT_FALSE(takeTimerTick(keeper, at(1), 1)) << "a tick already on its way brings nothing";
-    const BeatDue due = takeDue(keeper, at(500));
+    BeatAccount account = sleptAfterBeatOne();
+    EXPECT_GT(nextOwnWakeUp(account), at(1e6));
+    EXPECT_FALSE(takeTimerTick(account, at(1), 1)) << "a tick already on its way brings nothing";
+    const BeatDue due = takeDue(account, at(500));
     EXPECT_FALSE(due.tick || due.startTimer);
-    EXPECT_TRUE(wakeOnEvent(keeper, at(500.3)));
-    EXPECT_FALSE(wakeOnEvent(keeper, at(500.4))) << "awake already";
-    EXPECT_EQ(keeper.nextBeat, 501);
+    EXPECT_TRUE(wakeOnEvent(account, at(500.3)));
+    EXPECT_FALSE(wakeOnEvent(account, at(500.4))) << "awake already";
+    EXPECT_EQ(account.nextBeat, 501);
 }
 
 // Woken at every point of a period, the loop takes every beat from the one
@@ -162,8 +163,8 @@ TEST(FrameBeat, AfterASleepEveryBeatComesOnTheGrid)
     for (const double into : {0.0, 0.01, 0.3, 0.5, 0.95, 0.9661, 0.97, 0.999}) {
         LoopRun run{sleptAfterBeatOne(), {}, {}, -1};
         const double event = at(40 + into);
-        ASSERT_TRUE(wakeOnEvent(run.keeper, event));
-        const double start = timerStartAfterWaking(run.keeper);
+        ASSERT_TRUE(wakeOnEvent(run.account, event));
+        const double start = timerStartAfterWaking(run.account);
         EXPECT_GE(start, event) << into;
         EXPECT_NEAR(start - at(std::round((start - kOrigin) / kPeriod)), -restartLead(kBeat), 1e-9)
             << into << ": started the lead before a beat";
@@ -176,7 +177,7 @@ TEST(FrameBeat, AfterASleepEveryBeatComesOnTheGrid)
             EXPECT_NEAR(run.takenAt[i], at(static_cast<double>(beat)), 1e-9)
                 << into << ": beat " << beat << " off its time";
         }
-        EXPECT_GE(nextOwnWakeUp(run.keeper), at(60.5))
+        EXPECT_GE(nextOwnWakeUp(run.account), at(60.5))
             << into << ": the timer brings the beats, the loop only watches";
     }
 }
@@ -184,7 +185,7 @@ TEST(FrameBeat, AfterASleepEveryBeatComesOnTheGrid)
 TEST(FrameBeat, ATimerThatDoesNotComeIsReplacedByTheLoop)
 {
     LoopRun run{sleptAfterBeatOne(), {}, {}, -1};
-    wakeOnEvent(run.keeper, at(10.5));
+    wakeOnEvent(run.account, at(10.5));
     runUntil(run, {}, at(20));  // no tick at all from the restarted timer
     ASSERT_EQ(run.beats.size(), 9u);
     for (std::size_t i = 0; i < run.beats.size(); ++i) {
@@ -197,23 +198,23 @@ TEST(FrameBeat, ATimerThatDoesNotComeIsReplacedByTheLoop)
 
 TEST(FrameBeat, ALoopThatWasBusyTakesOneBeatForAllThatPassed)
 {
-    BeatKeeper keeper = sleptAfterBeatOne();
-    wakeOnEvent(keeper, at(1.5));
-    const BeatDue due = takeDue(keeper, at(7.2));
+    BeatAccount account = sleptAfterBeatOne();
+    wakeOnEvent(account, at(1.5));
+    const BeatDue due = takeDue(account, at(7.2));
     EXPECT_TRUE(due.tick);
     EXPECT_TRUE(due.startTimer);
-    EXPECT_EQ(keeper.nextBeat, 8);
-    EXPECT_FALSE(takeTimerTick(keeper, at(6), 9)) << "a beat passed over brings nothing";
+    EXPECT_EQ(account.nextBeat, 8);
+    EXPECT_FALSE(takeTimerTick(account, at(6), 9)) << "a beat passed over brings nothing";
 }
 
 TEST(FrameBeat, AsleepAgainBeforeTheTimerStartedItIsNotStarted)
 {
-    BeatKeeper keeper = sleptAfterBeatOne();
-    wakeOnEvent(keeper, at(5.99));  // too late to start it for beat 6: it starts for 7
-    BeatDue due = takeDue(keeper, at(6));
+    BeatAccount account = sleptAfterBeatOne();
+    wakeOnEvent(account, at(5.99));  // too late to start it for beat 6: it starts for 7
+    BeatDue due = takeDue(account, at(6));
     EXPECT_TRUE(due.tick);
     EXPECT_FALSE(due.startTimer);
-    timerStopped(keeper);
-    due = takeDue(keeper, at(7));
+    timerStopped(account);
+    due = takeDue(account, at(7));
     EXPECT_FALSE(due.tick || due.startTimer);
 }

@@ -1,4 +1,4 @@
-// Keeping the user's work on Windows (run under Wine): paths split at both
+// Giving the user's work on Windows (run under Wine): paths split at both
 // slashes, NAME~ copies that keep the level's attributes, and recovery copies
 // in %LOCALAPPDATA%\gorvane-editor when a level can't be saved.
 #include <gtest/gtest.h>

@@ -172,7 +172,7 @@ TEST(RecoveryChain, AByteCopyHoldsExactlyWhatTheFileHeld)
     bytes += "\r\n\x1A tail";
     std::istringstream contents(bytes);
     contents.get();  // where the stream stands doesn't matter: the copy is of it all
-    const std::string copy = keepAsRecoveryCopy("levels/notes.txt", contents);
+    const std::string copy = writeRecoveryCopyOf("levels/notes.txt", contents);
     EXPECT_TRUE(startsWith(copy, folder.file("state/gorvane-editor/notes."))) << copy;
     EXPECT_TRUE(endsWith(copy, ".txt")) << copy;
     EXPECT_TRUE(readFile(copy) == bytes) << "the copy differs";

@@ -283,7 +283,7 @@ TEST(ReplacedContents, ALevelWrittenInPlaceIsCopiedFirst)
         LevelSave save = openedLevel(level, grid);
         FileReplacement replacement;
         ASSERT_TRUE(beginFileReplacement(level, replacement)) << c.what;
-        replacement.keepOldContentsFirst = true;
+        replacement.copyOldContentsFirst = true;
         EXPECT_TRUE(keepWhatTheSaveReplaces(replacement, c.looks ? &save : nullptr)) << c.what;
         finishFileReplacement(replacement, false);
         EXPECT_EQ(recovery.onlyCopy(), c.contents) << c.what;
@@ -303,7 +303,7 @@ TEST(ReplacedContents, ALevelWrittenInPlaceIsCopiedFirst)
     EXPECT_TRUE(runAsUnprivileged([&] {
         FileReplacement replacement;
         if (!beginFileReplacement(level, replacement)) return true;  // refused at once: fine too
-        replacement.keepOldContentsFirst = true;
+        replacement.copyOldContentsFirst = true;
         const bool kept = keepWhatTheSaveReplaces(replacement, nullptr);
         finishFileReplacement(replacement, false);
         return !kept;
@@ -333,7 +333,7 @@ TEST(ReplacedContents, NoRecoveryFolderAnywhereIsToldAsSuch)
         }
         FileReplacement replacement;
         if (!beginFileReplacement(level, replacement)) return false;
-        replacement.keepOldContentsFirst = true;
+        replacement.copyOldContentsFirst = true;
         LevelSave save;
         const bool kept = keepWhatTheSaveReplaces(replacement, &save);
         finishFileReplacement(replacement, false);

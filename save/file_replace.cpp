@@ -12,59 +12,62 @@ constexpr int kTemporaryNameTries = 100;
 
 void closeTarget(FileReplacement& replacement)
 {
-    closeFile(replacement.targetHandle);
+    sys::closeFile(replacement.targetHandle);
 }
 
 // Lets go of everything a replacement holds, in the reverse order of taking.
 void abandon(FileReplacement& replacement)
 {
-    if (!replacement.tempName.empty()) discardTemporaryFile(replacement);
+    if (!replacement.tempName.empty()) sys::discardTemporaryFile(replacement);
     replacement.tempName.clear();
     if (replacement.fileHandle == replacement.targetHandle) replacement.fileHandle = kNoHandle;
-    closeFile(replacement.fileHandle);
+    sys::closeFile(replacement.fileHandle);
     closeTarget(replacement);
-    unlockTarget(replacement);
-    closeFolder(replacement);
+    sys::unlockTarget(replacement);
+    sys::closeFolder(replacement);
 }
 
 // A level: the lock comes before the look, so that what this save sees on
 // disk is what it replaces.
-TargetState prepareLevel(FileReplacement& replacement, std::uint64_t& size)
+sys::TargetState prepareLevel(FileReplacement& replacement, std::uint64_t& size)
 {
-    if (lockTarget(replacement) == LockResult::failed) return TargetState::refused;
-    return inspectLevel(replacement, size);
+    if (sys::lockTarget(replacement) == sys::LockResult::failed) return sys::TargetState::refused;
+    return sys::inspectLevel(replacement, size);
 }
 
-TargetState prepareTarget(FileReplacement& replacement, const std::string& likeFile,
-                          std::uint64_t& size)
+sys::TargetState prepareTarget(FileReplacement& replacement, const std::string& likeFile,
+                               std::uint64_t& size)
 {
     switch (replacement.kind) {
     case ReplacedFile::level: return prepareLevel(replacement, size);
     case ReplacedFile::ownCopy: {
-        const TargetState state = inspectOwnCopy(replacement);
-        if (state == TargetState::refused) return state;
-        return readFileProperties(likeFile, replacement.properties) ? state : TargetState::refused;
+        const sys::TargetState state = sys::inspectOwnCopy(replacement);
+        if (state == sys::TargetState::refused) return state;
+        return sys::readFileProperties(likeFile, replacement.properties)
+                   ? state
+                   : sys::TargetState::refused;
     }
     case ReplacedFile::newFile: {
-        const TargetState state = inspectNewFile(replacement);
-        replacement.properties = userOnlyProperties();
+        const sys::TargetState state = sys::inspectNewFile(replacement);
+        replacement.properties = sys::userOnlyProperties();
         return state;
     }
     case ReplacedFile::workingCopy:
-        replacement.properties = userOnlyProperties();
-        return inspectOwnCopy(replacement);
+        replacement.properties = sys::userOnlyProperties();
+        return sys::inspectOwnCopy(replacement);
     }
-    return TargetState::refused;
+    return sys::TargetState::refused;
 }
 
-Creation createUnderFreshName(FileReplacement& replacement)
+sys::Creation createUnderFreshName(FileReplacement& replacement)
 {
     const std::string prefix = temporaryFilePrefix(replacement.fileName);
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        const Creation created = createTemporaryFile(replacement, prefix + randomTemporarySuffix());
-        if (created != Creation::nameExists) return created;
+        const sys::Creation created =
+            sys::createTemporaryFile(replacement, prefix + randomTemporarySuffix());
+        if (created != sys::Creation::nameExists) return created;
     }
-    return Creation::failed;
+    return sys::Creation::failed;
 }
 
 // The level is written straight into the file that is there: the old
@@ -72,15 +75,15 @@ Creation createUnderFreshName(FileReplacement& replacement)
 // elsewhere first.
 bool writeInPlace(FileReplacement& replacement, std::uint64_t size)
 {
-    writeIntoTarget(replacement);
+    sys::writeIntoTarget(replacement);
     replacement.copyOldContentsFirst = size > 0;
     return true;
 }
 
 bool finishInPlace(FileReplacement& replacement, bool contentsWritten)
 {
-    const bool synced = syncFile(replacement.fileHandle);
-    const bool closed = closeFile(replacement.fileHandle);
+    const bool synced = sys::syncFile(replacement.fileHandle);
+    const bool closed = sys::closeFile(replacement.fileHandle);
     replacement.targetHandle = kNoHandle;  // the same handle, closed
     abandon(replacement);
     return contentsWritten && synced && closed;
@@ -94,42 +97,44 @@ bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
     replacement = FileReplacement{};
     replacement.kind = kind;
     replacement.targetPath = path;
-    if (kind == ReplacedFile::level && !resolveLevelPath(path, replacement.targetPath)) {
+    if (kind == ReplacedFile::level && !sys::resolveLevelPath(path, replacement.targetPath)) {
         return false;
     }
     replacement.folderPath = folderOf(replacement.targetPath);
     replacement.fileName = fileNameOf(replacement.targetPath);
-    if (replacement.fileName.empty() || !openFolder(replacement)) return false;
+    if (replacement.fileName.empty() || !sys::openFolder(replacement)) return false;
 
     std::uint64_t size = 0;
-    const TargetState state = prepareTarget(replacement, likeFile, size);
-    if (state == TargetState::refused) {
+    const sys::TargetState state = prepareTarget(replacement, likeFile, size);
+    if (state == sys::TargetState::refused) {
         abandon(replacement);
         return false;
     }
-    replacement.targetExisted = state == TargetState::present;
-    removeStaleTemporaryFiles(replacement, temporaryFilePrefix(replacement.fileName));
+    replacement.targetExisted = state == sys::TargetState::present;
+    sys::removeStaleTemporaryFiles(replacement, temporaryFilePrefix(replacement.fileName));
     // A killed save of the level may have left one of its NAME~ too, which
     // would stay until a later save made a NAME~.
     if (kind == ReplacedFile::level) {
-        removeStaleTemporaryFiles(replacement, temporaryFilePrefix(replacement.fileName + "~"));
+        sys::removeStaleTemporaryFiles(replacement,
+                                       temporaryFilePrefix(replacement.fileName + "~"));
     }
 
-    const Creation created = createUnderFreshName(replacement);
-    Giving giving = Giving::failed;
-    if (created == Creation::made) {
-        giving = giveOwnerAndAttributes(replacement);
-        if (giving == Giving::given) {
+    const sys::Creation created = createUnderFreshName(replacement);
+    sys::Giving giving = sys::Giving::failed;
+    if (created == sys::Creation::made) {
+        giving = sys::giveOwnerAndAttributes(replacement);
+        if (giving == sys::Giving::given) {
             closeTarget(replacement);
             return true;
         }
-        discardTemporaryFile(replacement);
+        sys::discardTemporaryFile(replacement);
         replacement.tempName.clear();
     }
     // A level that can't be replaced by a new file (the folder takes none, or
     // the new file can't have the level's owner) but takes writing itself is
     // written in place, without the guarantee.
-    const bool inPlaceWorks = created == Creation::refused || giving == Giving::notGivable;
+    const bool inPlaceWorks =
+        created == sys::Creation::refused || giving == sys::Giving::notGivable;
     if (kind == ReplacedFile::level && replacement.targetHandle != kNoHandle && inPlaceWorks) {
         return writeInPlace(replacement, size);
     }
@@ -144,7 +149,7 @@ FileReplacement::~FileReplacement()
 
 void closeHeldFile(SystemHandle& heldFile)
 {
-    closeFile(heldFile);
+    sys::closeFile(heldFile);
 }
 
 bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten,
@@ -152,19 +157,20 @@ bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten,
 {
     if (replacement.tempName.empty()) return finishInPlace(replacement, contentsWritten);
 
-    bool stored = contentsWritten && applyMode(replacement) && syncFile(replacement.fileHandle);
+    bool stored =
+        contentsWritten && sys::applyMode(replacement) && sys::syncFile(replacement.fileHandle);
     if (stored) {
-        switch (moveIntoPlace(replacement)) {
-        case MoveResult::moved:
+        switch (sys::moveIntoPlace(replacement)) {
+        case sys::MoveResult::moved:
             replacement.tempName.clear();
-            syncFolder(replacement);
+            sys::syncFolder(replacement);
             if (heldFile != nullptr) {
                 *heldFile = replacement.fileHandle;
                 replacement.fileHandle = kNoHandle;
             }
             break;
-        case MoveResult::nameTaken: replacement.nameTaken = true; [[fallthrough]];
-        case MoveResult::failed: stored = false; break;
+        case sys::MoveResult::nameTaken: replacement.nameTaken = true; [[fallthrough]];
+        case sys::MoveResult::failed: stored = false; break;
         }
     }
     abandon(replacement);

@@ -215,7 +215,7 @@ void removeIfStale(int folderFd, const char* name)
 
 }  // namespace
 
-bool resolveLevelPath(const std::string& path, std::string& resolved)
+bool sys::resolveLevelPath(const std::string& path, std::string& resolved)
 {
     resolved = path;
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
@@ -232,7 +232,7 @@ bool resolveLevelPath(const std::string& path, std::string& resolved)
 }
 
 // Read access lets the folder be synced; search access alone still saves.
-bool openFolder(FileReplacement& replacement)
+bool sys::openFolder(FileReplacement& replacement)
 {
     const char* folder = replacement.folderPath.c_str();
     int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -241,7 +241,7 @@ bool openFolder(FileReplacement& replacement)
     return fd >= 0;
 }
 
-void closeFolder(FileReplacement& replacement)
+void sys::closeFolder(FileReplacement& replacement)
 {
     closeFile(replacement.folderHandle);
 }
@@ -311,20 +311,20 @@ LockTry tryLock(FileReplacement& replacement, int& pollsLeft)
 
 }  // namespace
 
-LockResult lockTarget(FileReplacement& replacement)
+sys::LockResult sys::lockTarget(FileReplacement& replacement)
 {
     int pollsLeft = kLockPolls;
     while (pollsLeft > 0) {
         switch (tryLock(replacement, pollsLeft)) {
-        case LockTry::held: return LockResult::held;
-        case LockTry::failed: return LockResult::failed;
+        case LockTry::held: return sys::LockResult::held;
+        case LockTry::failed: return sys::LockResult::failed;
         case LockTry::changed: --pollsLeft; break;
         }
     }
-    return LockResult::failed;
+    return sys::LockResult::failed;
 }
 
-void unlockTarget(FileReplacement& replacement)
+void sys::unlockTarget(FileReplacement& replacement)
 {
     closeFile(replacement.lockHandle);  // closing the last descriptor lets go
 }
@@ -332,7 +332,7 @@ void unlockTarget(FileReplacement& replacement)
 // Only a regular file is written: a FIFO, a device or a socket is never
 // opened for writing, and the open can't wait (O_NONBLOCK) or follow a link
 // put there since the path was resolved.
-TargetState inspectLevel(FileReplacement& replacement, std::uint64_t& size)
+sys::TargetState sys::inspectLevel(FileReplacement& replacement, std::uint64_t& size)
 {
     const int folderFd = descriptor(replacement.folderHandle);
     const char* name = replacement.fileName.c_str();
@@ -340,12 +340,12 @@ TargetState inspectLevel(FileReplacement& replacement, std::uint64_t& size)
     if (fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
         replacement.properties = FileProperties{};
         replacement.properties.mode = newFileMode();
-        return errno == ENOENT ? TargetState::absent : TargetState::refused;
+        return errno == ENOENT ? sys::TargetState::absent : sys::TargetState::refused;
     }
     // A file without any write bit is never replaced, not even by root,
     // whose writes its mode doesn't bar.
     if (!S_ISREG(named.st_mode) || (named.st_mode & kAnyWriteBit) == 0) {
-        return TargetState::refused;
+        return sys::TargetState::refused;
     }
     // The kernel's rule for regular files in shared folders
     // (fs.protected_regular), as for links: in a sticky folder anyone may
@@ -353,46 +353,46 @@ TargetState inspectLevel(FileReplacement& replacement, std::uint64_t& size)
     // written into, so no one can catch the work by planting a file there.
     struct stat folder;
     if (fstat(folderFd, &folder) != 0 || !trustedInFolder(folder, named.st_uid)) {
-        return TargetState::refused;
+        return sys::TargetState::refused;
     }
     // Opened for writing exactly as a plain write would open it: a file that
     // refuses that is never replaced, since a rename would go around its
     // protection.
     const int fd = openat(folderFd, name, O_WRONLY | kPlainOpen);
-    if (fd < 0) return TargetState::refused;
+    if (fd < 0) return sys::TargetState::refused;
     struct stat opened;
     if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sameFile(named, opened)) {
         close(fd);
-        return TargetState::refused;
+        return sys::TargetState::refused;
     }
     replacement.targetHandle = fd;
     replacement.properties = propertiesOf(fd, opened);
     size = static_cast<std::uint64_t>(opened.st_size);
-    return TargetState::present;
+    return sys::TargetState::present;
 }
 
-TargetState inspectOwnCopy(FileReplacement& replacement)
+sys::TargetState sys::inspectOwnCopy(FileReplacement& replacement)
 {
     struct stat status;
     if (fstatat(descriptor(replacement.folderHandle), replacement.fileName.c_str(), &status,
                 AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT ? TargetState::absent : TargetState::refused;
+        return errno == ENOENT ? sys::TargetState::absent : sys::TargetState::refused;
     }
-    return S_ISDIR(status.st_mode) ? TargetState::refused : TargetState::present;
+    return S_ISDIR(status.st_mode) ? sys::TargetState::refused : sys::TargetState::present;
 }
 
-TargetState inspectNewFile(FileReplacement& replacement)
+sys::TargetState sys::inspectNewFile(FileReplacement& replacement)
 {
     struct stat status;
     if (fstatat(descriptor(replacement.folderHandle), replacement.fileName.c_str(), &status,
                 AT_SYMLINK_NOFOLLOW) == 0) {
         replacement.nameTaken = true;
-        return TargetState::refused;
+        return sys::TargetState::refused;
     }
-    return errno == ENOENT ? TargetState::absent : TargetState::refused;
+    return errno == ENOENT ? sys::TargetState::absent : sys::TargetState::refused;
 }
 
-bool readFileProperties(const std::string& likeFile, FileProperties& properties)
+bool sys::readFileProperties(const std::string& likeFile, FileProperties& properties)
 {
     const int fd = open(likeFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat status;
@@ -412,7 +412,7 @@ bool readFileProperties(const std::string& likeFile, FileProperties& properties)
     return found;
 }
 
-FileProperties userOnlyProperties()
+FileProperties sys::userOnlyProperties()
 {
     FileProperties properties;
     properties.mode = kUserOnlyMode;
@@ -421,7 +421,7 @@ FileProperties userOnlyProperties()
 
 // Earlier saves that were killed half-way leave their temporary file behind;
 // each save removes those of its own target.
-void removeStaleTemporaryFiles(const FileReplacement& replacement, const std::string& prefix)
+void sys::removeStaleTemporaryFiles(const FileReplacement& replacement, const std::string& prefix)
 {
     const int folderFd = descriptor(replacement.folderHandle);
     const int listFd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -444,73 +444,74 @@ void removeStaleTemporaryFiles(const FileReplacement& replacement, const std::st
 // Exclusively, so that it never opens anything already there; then locked,
 // as a running save's. A clean-up that reached it between the two has
 // removed the name: another name is tried then.
-Creation createTemporaryFile(FileReplacement& replacement, const std::string& name)
+sys::Creation sys::createTemporaryFile(FileReplacement& replacement, const std::string& name)
 {
     const int folderFd = descriptor(replacement.folderHandle);
     const int fd =
         openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | kPlainOpen, kUserOnlyMode);
     if (fd < 0) {
-        if (errno == EEXIST) return Creation::nameExists;
-        return errno == EACCES || errno == EPERM ? Creation::refused : Creation::failed;
+        if (errno == EEXIST) return sys::Creation::nameExists;
+        return errno == EACCES || errno == EPERM ? sys::Creation::refused : sys::Creation::failed;
     }
     const bool lockedByOther = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     if (lockedByOther || !nameHolds(folderFd, name, fd)) {
         if (nameHolds(folderFd, name, fd)) unlinkat(folderFd, name.c_str(), 0);
         close(fd);
-        return Creation::nameExists;
+        return sys::Creation::nameExists;
     }
     replacement.tempName = name;
     replacement.fileHandle = fd;
     // The stream reopens the very file the descriptor holds where /proc
     // lets it, so nothing done to the name in between can redirect it.
     replacement.streamPath = streamNameOf(replacement, fd, name);
-    return Creation::made;
+    return sys::Creation::made;
 }
 
 // Where the saver may not give the new file the level's owner or group, or
 // an attribute that says who may use it, the level can't be replaced
 // without changing who may use it. A NAME~ copy is still made, but what the
 // level's group may do is not given to the saver's group instead.
-Giving giveOwnerAndAttributes(FileReplacement& replacement)
+sys::Giving sys::giveOwnerAndAttributes(FileReplacement& replacement)
 {
     const int fd = descriptor(replacement.fileHandle);
     FileProperties& properties = replacement.properties;
     const bool level = replacement.kind == ReplacedFile::level;
-    if (properties.attributeUnreadable) return level ? Giving::notGivable : Giving::failed;
+    if (properties.attributeUnreadable)
+        return level ? sys::Giving::notGivable : sys::Giving::failed;
     bool groupGiven = true;
     if (properties.hasOwner && !giveOwner(fd, properties, groupGiven)) {
-        if (level) return Giving::notGivable;
+        if (level) return sys::Giving::notGivable;
         if (!groupGiven) properties.mode &= ~static_cast<unsigned>(S_IRWXG);
     }
     for (const auto& [name, value] : properties.attributes) {
         if (fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0 && mustBeKept(name)) {
-            return level ? Giving::notGivable : Giving::failed;
+            return level ? sys::Giving::notGivable : sys::Giving::failed;
         }
     }
     if (properties.hasOwner && !dropInheritedAcl(fd, properties)) {
-        return level ? Giving::notGivable : Giving::failed;
+        return level ? sys::Giving::notGivable : sys::Giving::failed;
     }
-    return Giving::given;
+    return sys::Giving::given;
 }
 
-bool applyMode(FileReplacement& replacement)
+bool sys::applyMode(FileReplacement& replacement)
 {
     return setMode(descriptor(replacement.fileHandle), replacement.properties.mode);
 }
 
-void writeIntoTarget(FileReplacement& replacement)
+void sys::writeIntoTarget(FileReplacement& replacement)
 {
     replacement.fileHandle = replacement.targetHandle;
     replacement.streamPath =
         streamNameOf(replacement, descriptor(replacement.fileHandle), replacement.fileName);
 }
 
-bool syncFile(SystemHandle file)
+bool sys::syncFile(SystemHandle file)
 {
     return fsync(descriptor(file)) == 0 || errno == EINVAL;
 }
 
-bool closeFile(SystemHandle& file)
+bool sys::closeFile(SystemHandle& file)
 {
     if (file == kNoHandle) return true;
     const bool closed = close(descriptor(file)) == 0;
@@ -522,7 +523,7 @@ bool closeFile(SystemHandle& file)
 // the lock goes with the file, so a working copy stays locked as its
 // running editor's. A recovery copy never replaces anything: where the file
 // system can't refuse to replace in a rename, a hard link does the same.
-MoveResult moveIntoPlace(FileReplacement& replacement)
+sys::MoveResult sys::moveIntoPlace(FileReplacement& replacement)
 {
     const int folderFd = descriptor(replacement.folderHandle);
     const char* from = replacement.tempName.c_str();
@@ -537,11 +538,11 @@ MoveResult moveIntoPlace(FileReplacement& replacement)
         unlinkat(folderFd, from, 0);
         moved = true;
     }
-    if (!moved) return errno == EEXIST ? MoveResult::nameTaken : MoveResult::failed;
-    return MoveResult::moved;
+    if (!moved) return errno == EEXIST ? sys::MoveResult::nameTaken : sys::MoveResult::failed;
+    return sys::MoveResult::moved;
 }
 
-void syncFolder(const FileReplacement& replacement)
+void sys::syncFolder(const FileReplacement& replacement)
 {
     fsync(
         descriptor(replacement.folderHandle));  // fails harmlessly where only searching was allowed
@@ -549,7 +550,7 @@ void syncFolder(const FileReplacement& replacement)
 
 // The name goes first, while the file is still held, so no clean-up of
 // another save ever takes this one for a stale file.
-void discardTemporaryFile(FileReplacement& replacement)
+void sys::discardTemporaryFile(FileReplacement& replacement)
 {
     unlinkat(descriptor(replacement.folderHandle), replacement.tempName.c_str(), 0);
     closeFile(replacement.fileHandle);

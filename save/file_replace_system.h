@@ -9,6 +9,9 @@
 
 #include "save/file_replace.h"
 
+// Each system's own steps, called as sys::NAME by the flow.
+namespace sys {
+
 // The file a save of the level `path` writes: where its symbolic links lead.
 // False if a link must not be followed (another user's link in a shared
 // sticky folder) or leads nowhere a file can be.
@@ -91,3 +94,5 @@ MoveResult moveIntoPlace(FileReplacement& replacement);
 void syncFolder(const FileReplacement& replacement);
 // Closes and removes the temporary file, in the order the system needs.
 void discardTemporaryFile(FileReplacement& replacement);
+
+}  // namespace sys

@@ -108,35 +108,35 @@ void readAccessListOf(const std::string& path, FileProperties& properties)
 }  // namespace
 
 // Symbolic links are not followed: a save replaces the name it was given.
-bool resolveLevelPath(const std::string& path, std::string& resolved)
+bool sys::resolveLevelPath(const std::string& path, std::string& resolved)
 {
     resolved = path;
     return true;
 }
 
-bool openFolder(FileReplacement&)
+bool sys::openFolder(FileReplacement&)
 {
     return true;
 }
 
-void closeFolder(FileReplacement&) {}
+void sys::closeFolder(FileReplacement&) {}
 
 // A named mutex: the system gives it to the next waiter when its holder
 // ends, even one killed half-way, and it leaves no file behind.
-LockResult lockTarget(FileReplacement& replacement)
+sys::LockResult sys::lockTarget(FileReplacement& replacement)
 {
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, lockName(replacement.targetPath).c_str());
-    if (mutex == nullptr) return LockResult::failed;
+    if (mutex == nullptr) return sys::LockResult::failed;
     const DWORD waited = WaitForSingleObject(mutex, kLockPatienceMilliseconds);
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
         CloseHandle(mutex);
-        return LockResult::failed;
+        return sys::LockResult::failed;
     }
     replacement.lockHandle = systemHandle(mutex);
-    return LockResult::held;
+    return sys::LockResult::held;
 }
 
-void unlockTarget(FileReplacement& replacement)
+void sys::unlockTarget(FileReplacement& replacement)
 {
     if (replacement.lockHandle == kNoHandle) return;
     ReleaseMutex(handleOf(replacement.lockHandle));
@@ -147,53 +147,55 @@ void unlockTarget(FileReplacement& replacement)
 // protection), nor a folder or anything but a file on a disk; an existing
 // level must take the same open a plain write would make, which tells
 // whether another program holds it so that it can't be written.
-TargetState inspectLevel(FileReplacement& replacement, std::uint64_t& size)
+sys::TargetState sys::inspectLevel(FileReplacement& replacement, std::uint64_t& size)
 {
     replacement.properties = FileProperties{};
     const std::wstring target = extendedPath(replacement.targetPath);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return GetLastError() == ERROR_FILE_NOT_FOUND ? TargetState::absent : TargetState::refused;
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? sys::TargetState::absent
+                                                      : sys::TargetState::refused;
     }
     if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-        return TargetState::refused;
+        return sys::TargetState::refused;
     }
     const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return TargetState::refused;
+    if (file == INVALID_HANDLE_VALUE) return sys::TargetState::refused;
     LARGE_INTEGER length;
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &length)) {
         CloseHandle(file);
-        return TargetState::refused;
+        return sys::TargetState::refused;
     }
     replacement.targetHandle = systemHandle(file);
     replacement.properties.mode = attributes & kCarriedAttributes;
     readAccessList(file, replacement.properties);
     size = static_cast<std::uint64_t>(length.QuadPart);
-    return TargetState::present;
+    return sys::TargetState::present;
 }
 
 // A name the editor gives: whatever is there (a file, a planted link) is
 // replaced by the rename itself.
-TargetState inspectOwnCopy(FileReplacement& replacement)
+sys::TargetState sys::inspectOwnCopy(FileReplacement& replacement)
 {
     const DWORD attributes = GetFileAttributesW(extendedPath(replacement.targetPath).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return TargetState::absent;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? TargetState::refused
-                                                        : TargetState::present;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return sys::TargetState::absent;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? sys::TargetState::refused
+                                                        : sys::TargetState::present;
 }
 
-TargetState inspectNewFile(FileReplacement& replacement)
+sys::TargetState sys::inspectNewFile(FileReplacement& replacement)
 {
     if (GetFileAttributesW(extendedPath(replacement.targetPath).c_str()) !=
         INVALID_FILE_ATTRIBUTES) {
         replacement.nameTaken = true;
-        return TargetState::refused;
+        return sys::TargetState::refused;
     }
-    return GetLastError() == ERROR_FILE_NOT_FOUND ? TargetState::absent : TargetState::refused;
+    return GetLastError() == ERROR_FILE_NOT_FOUND ? sys::TargetState::absent
+                                                  : sys::TargetState::refused;
 }
 
-bool readFileProperties(const std::string& likeFile, FileProperties& properties)
+bool sys::readFileProperties(const std::string& likeFile, FileProperties& properties)
 {
     const DWORD model = GetFileAttributesW(extendedPath(likeFile).c_str());
     if (model == INVALID_FILE_ATTRIBUTES) return false;
@@ -205,7 +207,7 @@ bool readFileProperties(const std::string& likeFile, FileProperties& properties)
 
 // A recovery copy: its folder is the user's own, so only the user may read
 // it as the folder's permissions stand.
-FileProperties userOnlyProperties()
+FileProperties sys::userOnlyProperties()
 {
     return FileProperties{};
 }
@@ -213,7 +215,7 @@ FileProperties userOnlyProperties()
 // Earlier saves that were killed half-way leave their temporary file behind;
 // each save removes those of its own target (files only, never a link). A
 // running save's can't be deleted while it holds it.
-void removeStaleTemporaryFiles(const FileReplacement& replacement, const std::string& prefix)
+void sys::removeStaleTemporaryFiles(const FileReplacement& replacement, const std::string& prefix)
 {
     const std::wstring widePrefix = wideFromUtf8(prefix);
     WIN32_FIND_DATAW found;
@@ -233,7 +235,7 @@ void removeStaleTemporaryFiles(const FileReplacement& replacement, const std::st
 
 // CREATE_NEW never opens a file or link already there; the stream then
 // opens the file by name beside the handle.
-Creation createTemporaryFile(FileReplacement& replacement, const std::string& name)
+sys::Creation sys::createTemporaryFile(FileReplacement& replacement, const std::string& name)
 {
     const HANDLE file = CreateFileW(inFolder(replacement, name).c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
@@ -241,19 +243,19 @@ Creation createTemporaryFile(FileReplacement& replacement, const std::string& na
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
-            return Creation::nameExists;
+            return sys::Creation::nameExists;
         }
-        return error == ERROR_ACCESS_DENIED ? Creation::refused : Creation::failed;
+        return error == ERROR_ACCESS_DENIED ? sys::Creation::refused : sys::Creation::failed;
     }
     replacement.tempName = name;
     replacement.fileHandle = systemHandle(file);
     replacement.streamPath = replacement.folderPath + "\\" + name;
-    return Creation::made;
+    return sys::Creation::made;
 }
 
 // The new file gets the level's access list where the system lets it be
 // set, else the one it inherits from its folder, as any new file there.
-Giving giveOwnerAndAttributes(FileReplacement& replacement)
+sys::Giving sys::giveOwnerAndAttributes(FileReplacement& replacement)
 {
     for (const auto& [name, value] : replacement.properties.attributes) {
         const bool isProtected = name == kProtectedAccessList;
@@ -267,28 +269,28 @@ Giving giveOwnerAndAttributes(FileReplacement& replacement)
         SetSecurityInfo(handleOf(replacement.fileHandle), SE_FILE_OBJECT, what, nullptr, nullptr,
                         reinterpret_cast<PACL>(list.data()), nullptr);
     }
-    return Giving::given;
+    return sys::Giving::given;
 }
 
-bool applyMode(FileReplacement& replacement)
+bool sys::applyMode(FileReplacement& replacement)
 {
     if (replacement.properties.mode == 0) return true;
     return SetFileAttributesW(inFolder(replacement, replacement.tempName).c_str(),
                               replacement.properties.mode) != 0;
 }
 
-void writeIntoTarget(FileReplacement& replacement)
+void sys::writeIntoTarget(FileReplacement& replacement)
 {
     replacement.fileHandle = replacement.targetHandle;
     replacement.streamPath = replacement.targetPath;
 }
 
-bool syncFile(SystemHandle file)
+bool sys::syncFile(SystemHandle file)
 {
     return FlushFileBuffers(handleOf(file)) != 0;
 }
 
-bool closeFile(SystemHandle& file)
+bool sys::closeFile(SystemHandle& file)
 {
     if (file == kNoHandle) return true;
     const bool closed = CloseHandle(handleOf(file)) != 0;
@@ -302,25 +304,25 @@ bool closeFile(SystemHandle& file)
 // the target stays as it was. (ReplaceFileW would keep more of the old
 // file, but a failed one may leave files of its own in the folder.) A
 // recovery copy never replaces anything.
-MoveResult moveIntoPlace(FileReplacement& replacement)
+sys::MoveResult sys::moveIntoPlace(FileReplacement& replacement)
 {
     closeFile(replacement.fileHandle);
     const DWORD replace = replacement.kind == ReplacedFile::newFile ? 0 : MOVEFILE_REPLACE_EXISTING;
     if (MoveFileExW(inFolder(replacement, replacement.tempName).c_str(),
                     extendedPath(replacement.targetPath).c_str(),
                     replace | MOVEFILE_WRITE_THROUGH)) {
-        return MoveResult::moved;
+        return sys::MoveResult::moved;
     }
     const DWORD error = GetLastError();
     const bool taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
-    return replacement.kind == ReplacedFile::newFile && taken ? MoveResult::nameTaken
-                                                              : MoveResult::failed;
+    return replacement.kind == ReplacedFile::newFile && taken ? sys::MoveResult::nameTaken
+                                                              : sys::MoveResult::failed;
 }
 
 // MOVEFILE_WRITE_THROUGH has already put the new name on the disk.
-void syncFolder(const FileReplacement&) {}
+void sys::syncFolder(const FileReplacement&) {}
 
-void discardTemporaryFile(FileReplacement& replacement)
+void sys::discardTemporaryFile(FileReplacement& replacement)
 {
     closeFile(replacement.fileHandle);
     DeleteFileW(inFolder(replacement, replacement.tempName).c_str());

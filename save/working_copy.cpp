@@ -58,9 +58,9 @@ bool writeNewWorkingCopy(WorkingCopy& copy, const LevelGrid& grid)
             const Writing written = writeVersion(path, grid, true, heldFile);
             if (written == Writing::failed) break;
             if (written == Writing::nameTaken) continue;
-            if (!copy.path.empty()) removeFile(copy.path);
+            if (!copy.path.empty()) sys::removeFile(copy.path);
             copy.path.swap(path);
-            markWorkingCopyLive(copy, heldFile);
+            sys::markWorkingCopyLive(copy, heldFile);
             return true;
         }
     }
@@ -123,9 +123,9 @@ std::string nameTheVersion(const std::string& folder, const std::string& path,
     for (int attempt = 0; attempt < kWorkingCopyNameTries; ++attempt) {
         const std::string named =
             pathInFolder(folder, workingCopyFileName(prefix, randomTemporarySuffix()));
-        const Renaming renamed = renameWithoutReplacing(path, named);
-        if (renamed == Renaming::renamed) return named;
-        if (renamed == Renaming::failed) break;
+        const sys::Renaming renamed = sys::renameWithoutReplacing(path, named);
+        if (renamed == sys::Renaming::renamed) return named;
+        if (renamed == sys::Renaming::failed) break;
     }
     return std::string();
 }
@@ -138,7 +138,7 @@ std::string earlierWorkIn(const std::string& folder, const std::string& name,
     const bool named = isWorkingCopyName(name, prefix);
     if (!named && !isVersionInTheMaking(name, prefix)) return std::string();
     const std::string path = pathInFolder(folder, name);
-    if (!isOrphanedWorkingCopy(path)) return std::string();
+    if (!sys::isOrphanedWorkingCopy(path)) return std::string();
     LevelGrid work;
     const bool whole = readWholeVersion(path, work);
     // What the level holds already (its save came just before the end) is
@@ -154,15 +154,15 @@ void prepareWorkingCopy(WorkingCopy& copy, const std::string& levelPath)
 {
     copy = WorkingCopy{};
     copy.levelPath = levelPath;
-    copy.namePrefix =
-        workingCopyNamePrefix(fileNameOf(levelPath), levelIdentityTag(levelIdentity(levelPath)));
+    copy.namePrefix = workingCopyNamePrefix(fileNameOf(levelPath),
+                                            levelIdentityTag(sys::levelIdentity(levelPath)));
 }
 
 bool updateWorkingCopy(WorkingCopy& copy, const LevelGrid& grid)
 {
     SystemHandle heldFile = kNoHandle;
     if (!copy.path.empty() && writeVersion(copy.path, grid, false, heldFile) == Writing::written) {
-        markWorkingCopyLive(copy, heldFile);
+        sys::markWorkingCopyLive(copy, heldFile);
         copy.current = true;
         return true;
     }
@@ -175,8 +175,8 @@ void removeWorkingCopy(WorkingCopy& copy)
     if (copy.path.empty()) return;
     // The name goes while the copy is still marked live, so that no other
     // run ever takes it for an orphan.
-    removeFile(copy.path);
-    unmarkWorkingCopy(copy);
+    sys::removeFile(copy.path);
+    sys::unmarkWorkingCopy(copy);
     copy.path.clear();
     copy.current = false;
 }
@@ -188,15 +188,15 @@ std::string turnIntoRecoveryCopy(WorkingCopy& copy)
     const std::string folder = folderOf(copy.path);
     for (int attempt = 1; attempt <= kRecoveryNameTries; ++attempt) {
         std::string path = pathInFolder(folder, recoveryCopyCandidate(levelName, time, attempt));
-        const Renaming renamed = renameWithoutReplacing(copy.path, path);
-        if (renamed == Renaming::failed) break;
-        if (renamed == Renaming::nameTaken) continue;
-        unmarkWorkingCopy(copy);
+        const sys::Renaming renamed = sys::renameWithoutReplacing(copy.path, path);
+        if (renamed == sys::Renaming::failed) break;
+        if (renamed == sys::Renaming::nameTaken) continue;
+        sys::unmarkWorkingCopy(copy);
         copy.path.swap(path);  // nothing to allocate once the file has its new name
         copy.current = false;
         return copy.path;
     }
-    unmarkWorkingCopy(copy);
+    sys::unmarkWorkingCopy(copy);
     return copy.path;
 }
 
@@ -208,7 +208,7 @@ std::vector<std::string> earlierWorkingCopies(const std::string& levelPath, cons
     const std::vector<std::string> folders = recoveryFolders();
     for (std::size_t index = 0; index < folders.size(); ++index) {
         if (!isRecoveryFolder(folders, index)) continue;
-        for (const std::string& name : fileNamesIn(folders[index])) {
+        for (const std::string& name : sys::fileNamesIn(folders[index])) {
             std::string work = earlierWorkIn(folders[index], name, copy.namePrefix, level);
             if (!work.empty()) earlier.push_back(std::move(work));
         }

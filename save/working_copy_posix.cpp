@@ -36,7 +36,7 @@ std::string workingFolder()
 
 }  // namespace
 
-std::string levelIdentity(const std::string& levelPath)
+std::string sys::levelIdentity(const std::string& levelPath)
 {
     const std::string file = resolvedPath(levelPath);
     if (!file.empty()) return file;
@@ -45,7 +45,7 @@ std::string levelIdentity(const std::string& levelPath)
     return levelPath.compare(0, 1, "/") == 0 ? levelPath : pathInFolder(workingFolder(), levelPath);
 }
 
-std::vector<std::string> fileNamesIn(const std::string& folder)
+std::vector<std::string> sys::fileNamesIn(const std::string& folder)
 {
     std::vector<std::string> names;
     DIR* const directory = opendir(folder.c_str());
@@ -58,7 +58,7 @@ std::vector<std::string> fileNamesIn(const std::string& folder)
 // Only a regular file the editor could have written (the user's, for the
 // user alone) is opened at all, without following a link and without
 // blocking; a lock that can be had at once is nobody's.
-bool isOrphanedWorkingCopy(const std::string& path)
+bool sys::isOrphanedWorkingCopy(const std::string& path)
 {
     struct stat named;
     if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != geteuid() ||
@@ -74,31 +74,31 @@ bool isOrphanedWorkingCopy(const std::string& path)
     return orphaned;
 }
 
-void markWorkingCopyLive(WorkingCopy& copy, SystemHandle heldFile)
+void sys::markWorkingCopyLive(WorkingCopy& copy, SystemHandle heldFile)
 {
     unmarkWorkingCopy(copy);
     copy.liveMark = heldFile;
 }
 
-void unmarkWorkingCopy(WorkingCopy& copy)
+void sys::unmarkWorkingCopy(WorkingCopy& copy)
 {
     closeHeldFile(copy.liveMark);
 }
 
 // Where the file system can't refuse to replace in a rename, a hard link
 // does the same.
-Renaming renameWithoutReplacing(const std::string& from, const std::string& to)
+sys::Renaming sys::renameWithoutReplacing(const std::string& from, const std::string& to)
 {
     bool renamed = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
     if (!renamed && (errno == EINVAL || errno == ENOSYS) && link(from.c_str(), to.c_str()) == 0) {
         unlink(from.c_str());
         renamed = true;
     }
-    if (renamed) return Renaming::renamed;
-    return errno == EEXIST ? Renaming::nameTaken : Renaming::failed;
+    if (renamed) return sys::Renaming::renamed;
+    return errno == EEXIST ? sys::Renaming::nameTaken : sys::Renaming::failed;
 }
 
-void removeFile(const std::string& path)
+void sys::removeFile(const std::string& path)
 {
     unlink(path.c_str());
 }

@@ -8,6 +8,9 @@
 
 #include "save/working_copy.h"
 
+// Each system's own steps, called as sys::NAME by the flow.
+namespace sys {
+
 // The level's full path as the system resolves it (links followed, the
 // folder's own spelling), so that every way of naming one file gives one
 // identity, and two files of one name in two folders two. A level not yet
@@ -38,3 +41,5 @@ Renaming renameWithoutReplacing(const std::string& from, const std::string& to);
 
 // Removes the file's name.
 void removeFile(const std::string& path);
+
+}  // namespace sys

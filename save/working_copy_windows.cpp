@@ -53,7 +53,7 @@ std::wstring finalPathOf(const std::wstring& path)
 
 }  // namespace
 
-std::string levelIdentity(const std::string& levelPath)
+std::string sys::levelIdentity(const std::string& levelPath)
 {
     const std::wstring file = finalPathOf(extendedPath(levelPath));
     if (!file.empty()) return utf8FromWide(file);
@@ -66,7 +66,7 @@ std::string levelIdentity(const std::string& levelPath)
     return utf8FromWide(full);
 }
 
-std::vector<std::string> fileNamesIn(const std::string& folder)
+std::vector<std::string> sys::fileNamesIn(const std::string& folder)
 {
     std::vector<std::string> names;
     WIN32_FIND_DATAW found;
@@ -81,7 +81,7 @@ std::vector<std::string> fileNamesIn(const std::string& folder)
 
 // The recovery folders are the user's own on Windows: a regular file there
 // is the user's.
-bool isOrphanedWorkingCopy(const std::string& path)
+bool sys::isOrphanedWorkingCopy(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesW(extendedPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES ||
@@ -96,7 +96,7 @@ bool isOrphanedWorkingCopy(const std::string& path)
 
 // The new mark comes before the old one goes: for the same name it is the
 // same mutex, never let go of between the two.
-void markWorkingCopyLive(WorkingCopy& copy, SystemHandle heldFile)
+void sys::markWorkingCopyLive(WorkingCopy& copy, SystemHandle heldFile)
 {
     closeHeldFile(heldFile);
     const HANDLE mark = CreateMutexW(nullptr, FALSE, liveMarkName(copy.path).c_str());
@@ -104,23 +104,23 @@ void markWorkingCopyLive(WorkingCopy& copy, SystemHandle heldFile)
     if (mark != nullptr) copy.liveMark = reinterpret_cast<SystemHandle>(mark);
 }
 
-void unmarkWorkingCopy(WorkingCopy& copy)
+void sys::unmarkWorkingCopy(WorkingCopy& copy)
 {
     if (copy.liveMark != kNoHandle) CloseHandle(handleOf(copy.liveMark));
     copy.liveMark = kNoHandle;
 }
 
-Renaming renameWithoutReplacing(const std::string& from, const std::string& to)
+sys::Renaming sys::renameWithoutReplacing(const std::string& from, const std::string& to)
 {
     if (MoveFileExW(extendedPath(from).c_str(), extendedPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
-        return Renaming::renamed;
+        return sys::Renaming::renamed;
     }
     const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Renaming::nameTaken
-                                                                       : Renaming::failed;
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? sys::Renaming::nameTaken
+                                                                       : sys::Renaming::failed;
 }
 
-void removeFile(const std::string& path)
+void sys::removeFile(const std::string& path)
 {
     DeleteFileW(extendedPath(path).c_str());
 }

@@ -12,7 +12,6 @@
 #include "editor/final_save.h"
 #include "editor/level_view.h"
 #include "editor/outside_quit.h"
-#include "editor/outside_quit_events.h"
 #include "editor/working_copy_updates.h"
 #include "rules/frame_beat.h"
 #include "rules/frame_rules.h"

@@ -1,9 +1,18 @@
 #include "editor/error_message.h"
 
+#include "editor/outside_quit.h"
 #include "editor/standard_streams.h"
 
 void showErrorMessage(const std::string& text)
 {
     sayOnStandardError(text);
     showMessageBox(text);
+}
+
+void showMessageBox(const std::string& text)
+{
+    // A message is only ever shown as the editor ends: nothing is left for
+    // it to save, so a quit request need not wait for the answer.
+    endAtOnceOnOutsideQuit();
+    showSystemMessageBox(text);
 }

@@ -12,3 +12,7 @@ void showErrorMessage(const std::string& text);
 
 // The box alone, for a message already said on standard error.
 void showMessageBox(const std::string& text);
+
+// The system's own box, after what every system does first: each system's
+// own (error_message_posix.cpp, error_message_windows.cpp).
+void showSystemMessageBox(const std::string& text);

@@ -1,9 +1,8 @@
 #include <allegro5/allegro_native_dialog.h>
 #include <dlfcn.h>
 
-#include "editor/display_loss.h"
 #include "editor/error_message.h"
-#include "editor/outside_quit.h"
+#include "editor/session_end.h"
 
 namespace {
 
@@ -41,17 +40,14 @@ bool startToolkit(const MessageBoxLibrary& library)
 {
     if (library.initialiseToolkit == nullptr) return true;
     if (!library.initialiseToolkit(nullptr, nullptr)) return false;
-    watchForLostDisplay();
+    watchForSessionEnd();
     return true;
 }
 
 }  // namespace
 
-void showMessageBox(const std::string& text)
+void showSystemMessageBox(const std::string& text)
 {
-    // A message is only ever shown as the editor ends: nothing is left for
-    // it to save, so a quit request need not wait for the answer.
-    endAtOnceOnOutsideQuit();
     static const MessageBoxLibrary library = loadMessageBox();
     // Without the add-on, or a display to show it on, standard error is the
     // only place the message went.

@@ -3,17 +3,16 @@
 #include <string>
 
 #include "editor/command_line.h"
-#include "editor/display_loss.h"
 #include "editor/editor_window.h"
 #include "editor/ending_deadline.h"
 #include "editor/error_message.h"
 #include "editor/final_save.h"
 #include "editor/outside_quit.h"
-#include "editor/program_arguments.h"
+#include "editor/process_start.h"
 #include "editor/quit_reserve.h"
+#include "editor/session_end.h"
 #include "editor/standard_streams.h"
 #include "editor/usage.h"
-#include "editor/write_failures.h"
 #include "level/level_grid.h"
 #include "rules/editor_state.h"
 #include "save/level_save.h"
@@ -110,7 +109,7 @@ int main(int argc, char** argv)
     ExpectedFile expected;
     if (!openLevel(commandLine, levelPath, expected)) return kStatusNotStarted;
     tellOfEarlierWork(levelPath);
-    watchForLostDisplay();
+    watchForSessionEnd();
     if (!startEditor()) return kStatusNotStarted;
     prepareFinalSave(levelPath, levelGrid, expected);
     runEventLoop(editorState, levelGrid);

@@ -1,5 +1,6 @@
 // The state of quit requests from outside, shared by every system: set from
-// a signal or console handler, read by the event loop.
+// a signal or console handler, read by the event loop; and the thread that
+// turns each request into an event on the loop's queue.
 #include "editor/outside_quit.h"
 
 #include <atomic>
@@ -40,4 +41,48 @@ void endAtOnceOnOutsideQuit()
 void stopEndingAtOnceOnOutsideQuit()
 {
     endAtOnce.store(false);
+}
+
+namespace {
+
+ALLEGRO_EVENT_SOURCE quitEvents;
+ALLEGRO_THREAD* watcher;
+std::atomic<bool> stopping{false};
+
+// Every wake-up is a request (or the loop's own, to end this thread); the
+// loop looks at the request itself, so one event for each is plenty.
+void* emitQuitEvents(ALLEGRO_THREAD*, void*)
+{
+    while (true) {
+        awaitOutsideQuitWake();
+        if (stopping.load()) return nullptr;
+        ALLEGRO_EVENT event = {};
+        event.user.type = kOutsideQuitEvent;
+        al_emit_user_event(&quitEvents, &event, nullptr);
+    }
+}
+
+}  // namespace
+
+bool startOutsideQuitEvents(ALLEGRO_EVENT_QUEUE* queue)
+{
+    if (!outsideQuitCanWake()) return false;
+    stopping.store(false);
+    watcher = al_create_thread(emitQuitEvents, nullptr);
+    if (watcher == nullptr) return false;
+    al_init_user_event_source(&quitEvents);
+    al_register_event_source(queue, &quitEvents);
+    al_start_thread(watcher);
+    return true;
+}
+
+void stopOutsideQuitEvents(ALLEGRO_EVENT_QUEUE* queue)
+{
+    stopping.store(true);
+    postOutsideQuitWake();  // the thread's last wake-up
+    al_join_thread(watcher, nullptr);
+    al_destroy_thread(watcher);
+    watcher = nullptr;
+    al_unregister_event_source(queue, &quitEvents);
+    al_destroy_user_event_source(&quitEvents);
 }

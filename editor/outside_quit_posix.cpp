@@ -14,7 +14,6 @@
 #include <initializer_list>
 
 #include "editor/outside_quit.h"
-#include "editor/outside_quit_wake.h"
 
 namespace {
 

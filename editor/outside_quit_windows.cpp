@@ -8,13 +8,12 @@
 // Log-off and shut-down never reach this handler: Windows tells a console
 // handler of them only in a program that loads neither user32 nor gdi32,
 // and the editor has windows. It hears them through a window of its own
-// instead (display_loss_windows.cpp).
+// instead (session_end_windows.cpp).
 #include <windows.h>
 
 #include <climits>
 
 #include "editor/outside_quit.h"
-#include "editor/outside_quit_wake.h"
 
 namespace {
 

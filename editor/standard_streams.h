@@ -6,12 +6,6 @@
 
 #include <string>
 
-// Opens the null device on each of the standard descriptors that the editor
-// was started without, so that no file or connection it opens later takes
-// their place and receives its messages. Called first thing.
-// Each system's own.
-void openClosedStandardStreams();
-
 // Writes the line to standard error. A write that fails is let go: the
 // message is lost, nothing else.
 void sayOnStandardError(const std::string& text);

@@ -7,8 +7,8 @@
 // when it starts; the message box puts this one back (error_message_posix.cpp).
 #include <X11/Xlib.h>
 
-#include "editor/display_loss.h"
 #include "editor/final_save.h"
+#include "editor/session_end.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ int saveAfterLostDisplay(Display*)
 
 }  // namespace
 
-void watchForLostDisplay()
+void watchForSessionEnd()
 {
     XSetIOErrorHandler(saveAfterLostDisplay);
 }

@@ -6,8 +6,8 @@
 // end, and when it ends, saves the level and ends the editor first.
 #include <windows.h>
 
-#include "editor/display_loss.h"
 #include "editor/final_save.h"
+#include "editor/session_end.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ DWORD WINAPI runSessionWatch(void*)
 
 }  // namespace
 
-void watchForLostDisplay()
+void watchForSessionEnd()
 {
     const HANDLE thread = CreateThread(nullptr, 0, runSessionWatch, nullptr, 0, nullptr);
     if (thread != nullptr) CloseHandle(thread);

@@ -73,12 +73,6 @@ auto failingOnExhaustion(Write write, decltype(write()) failure)
     }
 }
 
-NewFileResult resultOfNewFile(bool written, const FileReplacement& replacement)
-{
-    if (written) return NewFileResult::written;
-    return replacement.nameTaken ? NewFileResult::nameTaken : NewFileResult::failed;
-}
-
 }  // namespace
 
 bool writeBlankLevel(const std::string& path, LevelSave* save)
@@ -89,30 +83,6 @@ bool writeBlankLevel(const std::string& path, LevelSave* save)
 bool writeLevel(const std::string& path, const LevelGrid& grid, LevelSave* save)
 {
     return failingOnExhaustion([&] { return writeLevelFile(path, &grid, save); }, false);
-}
-
-NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid)
-{
-    return failingOnExhaustion(
-        [&] {
-            FileReplacement replacement;
-            const bool written = beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
-                                 writeReplacement(replacement, &grid);
-            return resultOfNewFile(written, replacement);
-        },
-        NewFileResult::failed);
-}
-
-NewFileResult writeCopyAsNewFile(const std::string& path, std::istream& contents)
-{
-    return failingOnExhaustion(
-        [&] {
-            FileReplacement replacement;
-            const bool written = beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
-                                 writeCopy(replacement, contents);
-            return resultOfNewFile(written, replacement);
-        },
-        NewFileResult::failed);
 }
 
 namespace {

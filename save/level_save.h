@@ -41,16 +41,6 @@ bool writeBlankLevel(const std::string& path, LevelSave* save = nullptr);
 // Writes the type of every cell. Returns false if it wasn't stored.
 bool writeLevel(const std::string& path, const LevelGrid& grid, LevelSave* save = nullptr);
 
-enum class NewFileResult { written, nameTaken, failed };
-
-// Writes the grid to a file that must not exist yet and that only the user
-// may read, as safely as a save: for recovery copies.
-NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid);
-
-// The same for a byte copy of `contents`, from its start: for recovery
-// copies of a file's earlier contents.
-NewFileResult writeCopyAsNewFile(const std::string& path, std::istream& contents);
-
 // The save that ends an editing session: the level is saved as writeLevel
 // saves it; once saved, its working copy is removed; if it couldn't be, the
 // work goes to a recovery copy, whose path `recoveryCopyPath` receives

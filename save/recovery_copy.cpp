@@ -2,9 +2,13 @@
 
 #include <ctime>
 #include <functional>
+#include <new>
+#include <sstream>
 
+#include "level/level_file.h"
+#include "save/file_contents.h"
 #include "save/file_names.h"
-#include "save/level_save.h"
+#include "save/file_replace.h"
 
 namespace {
 
@@ -30,6 +34,35 @@ std::string placeRecoveryCopy(const std::string& levelPath, const NewFileWriter&
 }
 
 }  // namespace
+
+NewFileResult writeCopyAsNewFile(const std::string& path, std::istream& contents)
+{
+    try {
+        FileReplacement replacement;
+        if (beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
+            writeCopy(replacement, contents)) {
+            return NewFileResult::written;
+        }
+        return replacement.nameTaken ? NewFileResult::nameTaken : NewFileResult::failed;
+    } catch (const std::bad_alloc&) {
+        // The replacement has thrown its file away; the stream is closed for
+        // the next file.
+        levelStream.close();
+        levelStream.setstate(std::ios::failbit);
+        return NewFileResult::failed;
+    }
+}
+
+// The level's text, as a save writes it, copied byte for byte.
+NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid)
+{
+    try {
+        std::istringstream text(levelText(&grid), std::ios::in | std::ios::binary);
+        return writeCopyAsNewFile(path, text);
+    } catch (const std::bad_alloc&) {
+        return NewFileResult::failed;
+    }
+}
 
 std::tm localTimeNow()
 {

@@ -26,6 +26,16 @@ std::tm localTimeNow();
 // then names with a random part.
 std::string recoveryCopyCandidate(const std::string& levelName, const std::tm& time, int attempt);
 
+enum class NewFileResult { written, nameTaken, failed };
+
+// Writes the grid to a file that must not exist yet and that only the user
+// may read, as safely as a save: for recovery copies.
+NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid);
+
+// The same for a byte copy of `contents`, from its start: for recovery
+// copies of a file's earlier contents.
+NewFileResult writeCopyAsNewFile(const std::string& path, std::istream& contents);
+
 // Writes the grid to a new recovery copy. Returns the copy's path, or an
 // empty string if no copy could be written anywhere.
 std::string writeRecoveryCopy(const std::string& levelPath, const LevelGrid& grid);

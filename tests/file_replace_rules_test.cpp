@@ -25,6 +25,7 @@
 
 #include "save/file_replace.h"
 #include "save/level_save.h"
+#include "save/recovery_copy.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "unprivileged.h"

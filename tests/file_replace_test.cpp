@@ -20,6 +20,7 @@
 #include "fat_disk.h"
 #include "refused_calls.h"
 #include "save/level_save.h"
+#include "save/recovery_copy.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "tiny_disk.h"

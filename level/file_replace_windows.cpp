@@ -270,11 +270,18 @@ Keeping keepOwnerAndAttributes(FileReplacement& replacement)
     return Keeping::kept;
 }
 
+// Only attributes that differ are set: a new file already has the archive
+// attribute most levels have, and some file systems (a FAT disk through
+// FUSE under Wine) refuse every change of attributes.
 bool applyKeptMode(FileReplacement& replacement)
 {
     if (replacement.kept.mode == 0) return true;
-    return SetFileAttributesW(inFolder(replacement, replacement.tempName).c_str(),
-                              replacement.kept.mode) != 0;
+    const std::wstring temporary = inFolder(replacement, replacement.tempName);
+    const DWORD has = GetFileAttributesW(temporary.c_str());
+    if (has != INVALID_FILE_ATTRIBUTES && (has & kKeptAttributes) == replacement.kept.mode) {
+        return true;
+    }
+    return SetFileAttributesW(temporary.c_str(), replacement.kept.mode) != 0;
 }
 
 void writeIntoTarget(FileReplacement& replacement)

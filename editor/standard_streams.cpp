@@ -4,6 +4,8 @@
 
 void sayOnStandardError(const std::string& text)
 {
+    std::fflush(stderr);  // what the stream holds goes first
+    if (sayOnConsole(text)) return;
     std::fputs((text + "\n").c_str(), stderr);
     std::fflush(stderr);
     // A failed write leaves its mark on the stream; the next message tries

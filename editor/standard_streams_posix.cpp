@@ -16,3 +16,9 @@ void openClosedStandardStreams()
         open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
     }
 }
+
+// A terminal takes the UTF-8 bytes as they are.
+bool sayOnConsole(const std::string&)
+{
+    return false;
+}

@@ -62,3 +62,8 @@ add_executable(view_tests
 target_link_libraries(view_tests PRIVATE gorvane_view gtest_main gdi32)
 add_test(NAME view_tests COMMAND view_tests)
 set_tests_properties(view_tests PROPERTIES LABELS x11 RESOURCE_LOCK x_server)
+
+# A console as a shell's, which the end-to-end tests start the Windows
+# editor from: what the editor writes to it is read back from its screen.
+add_executable(windows_console windows_console.cpp)
+target_link_libraries(windows_console PRIVATE shell32)

@@ -50,16 +50,58 @@ std::wstring inFolder(const FileReplacement& replacement, const std::string& nam
     return extendedPath(replacement.folderPath + "\\" + name);
 }
 
-// The name of the lock of a level: the same for every spelling of its full
-// path, since Windows' file names ignore case. A hash, since a mutex's name
-// may be neither as long as a path nor hold a backslash. In the session's
-// own namespace: the editors of one user's session see it.
-std::wstring lockName(const std::string& path)
+// Upper case, as Windows compares file names.
+std::wstring caseFolded(std::wstring name)
 {
-    std::wstring full = extendedPath(path);
-    CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+    CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+    return name;
+}
+
+// The volume and the index of the file or folder at `path`: the same for
+// every path that leads to it. Opened for nothing but that, so even a file
+// another program holds without sharing it is identified.
+bool identify(const std::wstring& path, std::wstring& identity)
+{
+    const HANDLE file = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    if (!known) return false;
+    wchar_t text[40];
+    std::swprintf(text, sizeof text / sizeof text[0], L"%08lx:%08lx%08lx",
+                  static_cast<unsigned long>(information.dwVolumeSerialNumber),
+                  static_cast<unsigned long>(information.nFileIndexHigh),
+                  static_cast<unsigned long>(information.nFileIndexLow));
+    identity = text;
+    return true;
+}
+
+// What the lock of a level is named from: the file's identity while it
+// exists; while it doesn't, its folder's identity and its name, case-folded
+// as Windows compares names. Short (8.3) names, other drive letters, subst
+// drives, junctions, either slash and case all come to the same. Without a
+// folder to identify (the save will fail anyway), the full path's spelling.
+std::wstring lockKey(const std::string& path)
+{
+    const std::wstring full = extendedPath(path);
+    std::wstring identity;
+    if (identify(full, identity)) return identity;
+    const std::size_t slash = full.find_last_of(L'\\');
+    if (slash != std::wstring::npos && identify(full.substr(0, slash + 1), identity)) {
+        return identity + L"\\" + caseFolded(full.substr(slash + 1));
+    }
+    return caseFolded(full);
+}
+
+// The name of a lock: a hash, since a mutex's name may be neither as long
+// as a path nor hold a backslash. In the session's own namespace: the
+// editors of one user's session see it.
+std::wstring lockName(const std::wstring& key)
+{
     std::uint64_t hash = 14695981039346656037ull;
-    for (const wchar_t unit : full) {
+    for (const wchar_t unit : key) {
         hash = (hash ^ static_cast<std::uint16_t>(unit)) * 1099511628211ull;
     }
     wchar_t name[64];
@@ -122,18 +164,32 @@ bool openFolder(FileReplacement&)
 void closeFolder(FileReplacement&) {}
 
 // A named mutex: the system gives it to the next waiter when its holder
-// ends, even one killed half-way, and it leaves no file behind.
+// ends, even one killed half-way, and it leaves no file behind. Once held,
+// the level must still be what the lock was named from: a save that waited
+// while another made, replaced or removed the file takes the file's new
+// lock instead.
 LockResult lockTarget(FileReplacement& replacement)
 {
-    const HANDLE mutex = CreateMutexW(nullptr, FALSE, lockName(replacement.targetPath).c_str());
-    if (mutex == nullptr) return LockResult::failed;
-    const DWORD waited = WaitForSingleObject(mutex, kLockPatienceMilliseconds);
-    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    const ULONGLONG deadline = GetTickCount64() + kLockPatienceMilliseconds;
+    for (;;) {
+        const std::wstring key = lockKey(replacement.targetPath);
+        const HANDLE mutex = CreateMutexW(nullptr, FALSE, lockName(key).c_str());
+        if (mutex == nullptr) return LockResult::failed;
+        const ULONGLONG now = GetTickCount64();
+        const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+        const DWORD waited = WaitForSingleObject(mutex, left);
+        if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+            CloseHandle(mutex);
+            return LockResult::failed;
+        }
+        if (lockKey(replacement.targetPath) == key) {
+            replacement.lockHandle = systemHandle(mutex);
+            return LockResult::held;
+        }
+        ReleaseMutex(mutex);
         CloseHandle(mutex);
-        return LockResult::failed;
+        if (GetTickCount64() >= deadline) return LockResult::failed;
     }
-    replacement.lockHandle = systemHandle(mutex);
-    return LockResult::held;
 }
 
 void unlockTarget(FileReplacement& replacement)
@@ -272,15 +328,16 @@ Keeping keepOwnerAndAttributes(FileReplacement& replacement)
 
 // Only attributes that differ are set: a new file already has the archive
 // attribute most levels have, and some file systems (a FAT disk through
-// FUSE under Wine) refuse every change of attributes.
+// FUSE under Wine) refuse every change of attributes. A hidden level's is
+// always set: under Wine a name that starts with a dot, as the temporary
+// file's does, looks hidden without being so.
 bool applyKeptMode(FileReplacement& replacement)
 {
     if (replacement.kept.mode == 0) return true;
     const std::wstring temporary = inFolder(replacement, replacement.tempName);
     const DWORD has = GetFileAttributesW(temporary.c_str());
-    if (has != INVALID_FILE_ATTRIBUTES && (has & kKeptAttributes) == replacement.kept.mode) {
-        return true;
-    }
+    const DWORD compared = kKeptAttributes & ~FILE_ATTRIBUTE_HIDDEN;
+    if (has != INVALID_FILE_ATTRIBUTES && (has & compared) == replacement.kept.mode) return true;
     return SetFileAttributesW(temporary.c_str(), replacement.kept.mode) != 0;
 }
 

@@ -70,13 +70,15 @@ int main(int argc, char** argv)
         return 0;
     }
     listenForOutsideQuit();
+    // From here on, an ending session ends the editor, even while a message
+    // box says the level can't be read.
+    watchForLostDisplay();
     setEndingStatus(kStatusNotStarted);
     editorState = kStartState;
     initialiseGeometry(levelGrid);
     std::string levelPath;
     ExpectedFile expected;
     if (!openLevel(commandLine, levelPath, expected)) return kStatusNotStarted;
-    watchForLostDisplay();
     if (!startEditor()) return kStatusNotStarted;
     prepareFinalSave(levelPath, levelGrid, expected);
     runEventLoop(editorState, levelGrid);

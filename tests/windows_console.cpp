@@ -1,11 +1,11 @@
 // A console, as cmd's or PowerShell's, for the end-to-end tests of the
 // Windows editor under Wine:
-//   windows_console [--ctrl-c-on FILE] PROGRAM [ARGUMENTS...]
+//   windows_console [--ctrl-c-on FILE | --ctrl-c-twice-on FILE] PROGRAM [ARGUMENTS...]
 // makes a console of its own, starts PROGRAM from it as a shell starts a
 // program (no handles passed on), waits for it to end and writes the text
-// the console then shows, as UTF-8, to its own standard output. With
+// the console then shows, as UTF-8, to its own standard error. With
 // --ctrl-c-on, once FILE exists, it presses Ctrl+C in the console (sent to
-// every program attached to it, itself left out). Exit status: the
+// every program attached to it, itself left out), once or twice. Exit status: the
 // program's, or 100 if the console or the program could not be made.
 #include <windows.h>
 // After windows.h, which it needs.
@@ -65,12 +65,15 @@ int main()
     if (argv == nullptr) return 100;
     int first = 1;
     std::wstring ctrlCOn;
-    if (argc > 3 && std::wcscmp(argv[1], L"--ctrl-c-on") == 0) {
+    int presses = 0;
+    if (argc > 3 && std::wcscmp(argv[1], L"--ctrl-c-on") == 0) presses = 1;
+    if (argc > 3 && std::wcscmp(argv[1], L"--ctrl-c-twice-on") == 0) presses = 2;
+    if (presses > 0) {
         ctrlCOn = argv[2];
         first = 3;
     }
     if (first >= argc) return 100;
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE output = GetStdHandle(STD_ERROR_HANDLE);
     FreeConsole();
     if (!AllocConsole()) return 100;
     SetConsoleCtrlHandler(ignoreCtrlC, TRUE);
@@ -93,12 +96,14 @@ int main()
         while (GetFileAttributesW(ctrlCOn.c_str()) == INVALID_FILE_ATTRIBUTES &&
                WaitForSingleObject(started.hProcess, 50) == WAIT_TIMEOUT) {
         }
-        GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+        for (int press = 0; press < presses; ++press) GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
     }
     WaitForSingleObject(started.hProcess, INFINITE);
     DWORD status = 100;
     GetExitCodeProcess(started.hProcess, &status);
     CloseHandle(started.hProcess);
-    writeUtf8(output, shownText(screen));
+    std::wstring text = shownText(screen);
+    text.erase(text.find_last_not_of(L'\n') + 1);
+    writeUtf8(output, text.empty() ? text : text + L"\n");
     return static_cast<int>(status);
 }

@@ -105,8 +105,18 @@ measure_one() {
     read -r cpu1 switches1 < <(counters "$pid")
     [ "$server" = - ] || read -r serverCpu1 serverSwitches1 < <(counters "$server")
     end=$(date +%s.%N)
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "error: $name ended while it was measured" >&2
+        return 1
+    fi
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null || true
+    # The next program's window must not be taken for this one's.
+    local tries
+    for tries in $(seq 100); do
+        xwininfo -root -tree 2>/dev/null | grep -q '"Gorvane Level Editor"' || break
+        sleep 0.1
+    done
     awk -v c0="$cpu0" -v c1="$cpu1" -v s0="$switches0" -v s1="$switches1" \
         -v w0="$serverCpu0" -v w1="$serverCpu1" -v v0="$serverSwitches0" \
         -v v1="$serverSwitches1" -v t0="$start" -v t1="$end" -v server="$server" 'BEGIN {
@@ -123,7 +133,9 @@ for round in $(seq "$rounds"); do
     for offset in $(seq 0 $((count - 1))); do
         program=${programs[$(((round + offset) % count))]}
         echo "round $round: ${program%%=*}" >&2
-        echo "${program%%=*} $(measure_one "${program%%=*}" "${program#*=}")" >>"$results"
+        if figures=$(measure_one "${program%%=*}" "${program#*=}"); then
+            echo "${program%%=*} $figures" >>"$results"
+        fi
     done
 done
 

@@ -100,11 +100,19 @@ public:
             presses == 2 ? "--ctrl-c-twice-on" : "--ctrl-c-on", "ctrl-c", EDITOR_EXE};
         command.insert(command.end(), arguments.begin(), arguments.end());
         std::remove(work.file("ctrl-c").c_str());
+        // An editor that has just ended may linger a moment: not this one.
+        const std::set<pid_t> earlier = editorProcesses();
         run = startEditorProcess(WINE_RUN, work.path, command, DisplayUse::inherited, false,
                                  consoleText);
         const EditorRun console = run;
-        ASSERT_TRUE(
-            waitUntil([&] { return (run.pid = editorProcessIn(console.pid)) > 0; }, kPatience))
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const pid_t pid : editorProcesses()) {
+                    if (pid != console.pid && earlier.count(pid) == 0) run.pid = pid;
+                }
+                return run.pid != console.pid;
+            },
+            kPatience))
             << "no editor started from the console";
         waitForFirstFrame();
         run = console;
@@ -112,27 +120,23 @@ public:
 
     void pressCtrlCInConsole() { writeFile(work.file("ctrl-c"), ""); }
 
-    // The process of the Windows editor working in the test's folder, but
-    // `console`; 0 while there is none.
-    pid_t editorProcessIn(pid_t console) const
+    // The processes of the Windows editor that work in the test's folder.
+    std::set<pid_t> editorProcesses() const
     {
+        std::set<pid_t> found;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
             const std::string name = entry.path().filename();
             if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-            const pid_t pid = std::atoi(name.c_str());
             std::error_code unreadable;
-            if (pid == console ||
-                std::filesystem::read_symlink(entry.path() / "cwd", unreadable).string() !=
-                    work.path) {
-                continue;
-            }
-            if (readFile((entry.path() / "cmdline").string()).find("gorvane-editor.exe") !=
-                std::string::npos) {
-                return pid;
+            if (std::filesystem::read_symlink(entry.path() / "cwd", unreadable).string() ==
+                    work.path &&
+                readFile((entry.path() / "cmdline").string()).find("gorvane-editor.exe") !=
+                    std::string::npos) {
+                found.insert(std::atoi(name.c_str()));
             }
         }
-        return 0;
+        return found;
     }
 
     // Runs `program` on the scene's level, acts the scene out, and returns

@@ -31,6 +31,11 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // the lock; one stuck far longer makes this one fail into a recovery copy.
 constexpr DWORD kLockPatienceMilliseconds = 20 * 1000;
 
+// How long a rename refused by an open handle on its target is tried
+// again, and how often.
+constexpr ULONGLONG kRefusedMovePatienceMilliseconds = 2000;
+constexpr DWORD kRefusedMoveRetryMilliseconds = 5;
+
 // The level's access list, kept among its attributes under these names.
 constexpr const char* kAccessList = "access list";
 constexpr const char* kProtectedAccessList = "protected access list";
@@ -363,22 +368,33 @@ bool closeFile(SystemHandle& file)
 // One rename, written through to the disk. The handle goes first, since it
 // lets no one (the rename included) delete the file. Where another program
 // holds the target open so that it can't be deleted, the rename fails and
-// the target stays as it was. (ReplaceFileW would keep more of the old
+// the target stays as it was. Any open handle on the target, even one that
+// lets it be deleted, makes the rename fail for as long as it is open, and
+// another save of the level opens it for a moment to learn its identity
+// (so does an indexer or a virus scanner now and then): such a refusal is
+// tried again for a short while. (ReplaceFileW would keep more of the old
 // file, but a failed one may leave files of its own in the folder.) A
 // recovery copy never replaces anything.
 MoveResult moveIntoPlace(FileReplacement& replacement)
 {
     closeFile(replacement.fileHandle);
     const DWORD replace = replacement.kind == ReplacedFile::newFile ? 0 : MOVEFILE_REPLACE_EXISTING;
-    if (MoveFileExW(inFolder(replacement, replacement.tempName).c_str(),
-                    extendedPath(replacement.targetPath).c_str(),
-                    replace | MOVEFILE_WRITE_THROUGH)) {
-        return MoveResult::moved;
+    const std::wstring from = inFolder(replacement, replacement.tempName);
+    const std::wstring to = extendedPath(replacement.targetPath);
+    const ULONGLONG deadline = GetTickCount64() + kRefusedMovePatienceMilliseconds;
+    for (;;) {
+        if (MoveFileExW(from.c_str(), to.c_str(), replace | MOVEFILE_WRITE_THROUGH)) {
+            return MoveResult::moved;
+        }
+        const DWORD error = GetLastError();
+        const bool refused = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+        if (replace == 0 || !refused || GetTickCount64() >= deadline) {
+            const bool taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+            return replacement.kind == ReplacedFile::newFile && taken ? MoveResult::nameTaken
+                                                                      : MoveResult::failed;
+        }
+        Sleep(kRefusedMoveRetryMilliseconds);
     }
-    const DWORD error = GetLastError();
-    const bool taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
-    return replacement.kind == ReplacedFile::newFile && taken ? MoveResult::nameTaken
-                                                              : MoveResult::failed;
 }
 
 // MOVEFILE_WRITE_THROUGH has already put the new name on the disk.

@@ -53,6 +53,19 @@ bool failStart(const char* message)
     return false;
 }
 
+// OpenGL where it can make the window, else the system's default driver.
+// On Windows the library's Direct3D display thread wakes every millisecond,
+// whatever the editor does, while its OpenGL one waits for window messages;
+// on Linux OpenGL is the only driver.
+ALLEGRO_DISPLAY* createWindow()
+{
+    const int flags = al_get_new_display_flags();
+    al_set_new_display_flags(flags | ALLEGRO_OPENGL);
+    ALLEGRO_DISPLAY* made = al_create_display(kWindowWidth, kWindowHeight);
+    al_set_new_display_flags(flags);
+    return made != nullptr ? made : al_create_display(kWindowWidth, kWindowHeight);
+}
+
 }  // namespace
 
 bool startEditor()
@@ -61,7 +74,7 @@ bool startEditor()
     // Frames that change nothing draw nothing, so the window must say when it
     // has lost its picture and needs it drawn again.
     al_set_new_display_flags(al_get_new_display_flags() | ALLEGRO_GENERATE_EXPOSE_EVENTS);
-    display = al_create_display(kWindowWidth, kWindowHeight);
+    display = createWindow();
     if (display == nullptr) return failStart("Failed to create display!");
     timer = al_create_timer(kFramePeriod);
     if (timer == nullptr) return failStart("Failed to create timer!");

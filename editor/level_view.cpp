@@ -17,8 +17,10 @@ ALLEGRO_BITMAP* canvas;
 // Once loaded, the seven images are copied side by side into this one image
 // and become parts of it: a frame then draws every cell and overlay from one
 // texture, which held drawing sends as a single batch, and start-up uploads
-// one texture instead of seven.
+// one texture instead of seven. After them comes one white pixel, which,
+// tinted and stretched, draws the cursor's edges in the same batch.
 ALLEGRO_BITMAP* atlas;
+int whitePixelX = -1;  // in the atlas; -1 while there is no atlas
 
 struct ImageFile {
     ALLEGRO_BITMAP** image;
@@ -78,7 +80,8 @@ bool copyIntoAtlas(ALLEGRO_BITMAP* image, const ALLEGRO_LOCKED_REGION* atlasPixe
 }
 
 // Makes the atlas: one image holding the loaded images side by side, their
-// pixels copied exactly, the rest transparent. Null if it can't be made.
+// pixels copied exactly, then the white pixel at the top of a last column,
+// the rest transparent. Null if it can't be made.
 ALLEGRO_BITMAP* createAtlas()
 {
     int width = 0;
@@ -87,7 +90,7 @@ ALLEGRO_BITMAP* createAtlas()
         width += al_get_bitmap_width(*file.image);
         height = std::max(height, al_get_bitmap_height(*file.image));
     }
-    ALLEGRO_BITMAP* made = al_create_bitmap(width, height);
+    ALLEGRO_BITMAP* made = al_create_bitmap(width + 1, height);
     if (made == nullptr) return nullptr;
     const ALLEGRO_LOCKED_REGION* pixels =
         al_lock_bitmap(made, ALLEGRO_PIXEL_FORMAT_ABGR_8888, ALLEGRO_LOCK_WRITEONLY);
@@ -95,8 +98,9 @@ ALLEGRO_BITMAP* createAtlas()
     if (copied) {
         for (int row = 0; row < height; ++row) {
             std::memset(static_cast<char*>(pixels->data) + row * pixels->pitch, 0,
-                        static_cast<std::size_t>(width) * 4);
+                        static_cast<std::size_t>(width + 1) * 4);
         }
+        std::memset(static_cast<char*>(pixels->data) + width * 4, 0xFF, 4);
         int x = 0;
         for (const ImageFile& file : kLoadOrder) {
             copied = copied && copyIntoAtlas(*file.image, pixels, x);
@@ -138,6 +142,7 @@ void packImagesIntoAtlas()
         destroyImage(*kLoadOrder[i].image);  // the copy in memory
         *kLoadOrder[i].image = parts[i];
     }
+    whitePixelX = x;
 }
 
 void drawRegion(ALLEGRO_BITMAP* image, int sourceX, int size, int x, int y)
@@ -178,19 +183,57 @@ void drawCellOverlay(int column, int row, int x, int y)
     }
 }
 
-// The outline with corners (16c + 1, 16r + 1) and (16c + 16, 16r + 16): a
-// line of thickness 1 centred on those whole coordinates lies exactly between
-// two rows or columns of pixels, and OpenGL and Direct3D settle that
-// differently (Direct3D draws the top and bottom edges a pixel higher). The
-// outline is therefore drawn through the centres of the pixels OpenGL
-// chooses, columns 16c and 16c + 15, rows 16r + 1 and 16r + 16, which every
-// driver draws alike.
+// A solid rectangle of whole pixels: the white pixel of the atlas
+// stretched over it and tinted, inside the held batch of the cells; without
+// an atlas, a filled rectangle, the same pixels, which the batch must be
+// sent before.
+void drawSolid(int x, int y, int width, int height, ALLEGRO_COLOR colour)
+{
+    const float left = static_cast<float>(x);
+    const float top = static_cast<float>(y);
+    if (whitePixelX < 0) {
+        al_hold_bitmap_drawing(false);
+        al_draw_filled_rectangle(left, top, left + width, top + height, colour);
+        return;
+    }
+    al_draw_tinted_scaled_bitmap(atlas, colour, static_cast<float>(whitePixelX), 0.0f, 1.0f, 1.0f,
+                                 left, top, static_cast<float>(width), static_cast<float>(height),
+                                 0);
+}
+
+// The outline with corners (16c + 1, 16r + 1) and (16c + 16, 16r + 16) as
+// the pixels a line of thickness 1 from corner to corner covers in OpenGL:
+// columns 16c and 16c + 15, rows 16r + 1 and 16r + 16 (Direct3D settles a
+// line between two rows of pixels the other way, so the edges are drawn as
+// whole pixels, which every driver draws alike).
 void drawCursor(const EditorState& state)
 {
     const ALLEGRO_COLOR colour = state.editMode ? al_map_rgb(255, 0, 0) : al_map_rgb(255, 255, 255);
-    const float left = static_cast<float>(kCellSize * state.cursorColumn) + 0.5f;
-    const float top = static_cast<float>(kCellSize * state.cursorRow + 1) + 0.5f;
-    al_draw_rectangle(left, top, left + kCellSize - 1, top + kCellSize - 1, colour, 1.0f);
+    const int left = kCellSize * state.cursorColumn;
+    const int top = kCellSize * state.cursorRow + 1;
+    drawSolid(left, top, kCellSize, 1, colour);
+    drawSolid(left, top + kCellSize - 1, kCellSize, 1, colour);
+    drawSolid(left, top + 1, 1, kCellSize - 2, colour);
+    drawSolid(left + kCellSize - 1, top + 1, 1, kCellSize - 2, colour);
+}
+
+// The canvas is opaque everywhere (cleared to black, then drawn over), so
+// its copy into the window replaces what is there: no blending needed.
+void drawCanvasScaled()
+{
+    int operation = 0;
+    int source = 0;
+    int destination = 0;
+    int alphaOperation = 0;
+    int alphaSource = 0;
+    int alphaDestination = 0;
+    al_get_separate_blender(&operation, &source, &destination, &alphaOperation, &alphaSource,
+                            &alphaDestination);
+    al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
+    al_draw_scaled_bitmap(canvas, 0.0f, 0.0f, kPlayfieldWidth, kPlayfieldHeight, 0.0f, 0.0f,
+                          kWindowWidth, kWindowHeight, 0);
+    al_set_separate_blender(operation, source, destination, alphaOperation, alphaSource,
+                            alphaDestination);
 }
 
 // Draws the level into the canvas and the canvas, 3x, into the back buffer.
@@ -208,24 +251,27 @@ void composeFrame(const LevelGrid& grid, const EditorState& state)
             drawCellOverlay(column, row, cell.x, cell.y);
         }
     }
-    al_hold_bitmap_drawing(false);
     drawCursor(state);
+    al_hold_bitmap_drawing(false);
     al_set_target_bitmap(backBuffer);
-    al_draw_scaled_bitmap(canvas, 0.0f, 0.0f, kPlayfieldWidth, kPlayfieldHeight, 0.0f, 0.0f,
-                          kWindowWidth, kWindowHeight, 0);
+    drawCanvasScaled();
 }
 
 }  // namespace
 
 bool loadAssets()
 {
+    // Redrawn whole every frame, the canvas needs no copy kept for when the
+    // driver loses its textures; without one, no frame reads it back.
+    const int textureFlags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags(textureFlags | ALLEGRO_NO_PRESERVE_TEXTURE);
     canvas = al_create_bitmap(kPlayfieldWidth, kPlayfieldHeight);
+    al_set_new_bitmap_flags(textureFlags);
     if (canvas == nullptr) {
         showErrorMessage("Failed to create canvas!");
         return false;
     }
     // Loaded into memory first: only the atlas made from them is a texture.
-    const int textureFlags = al_get_new_bitmap_flags();
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     for (const ImageFile& file : kLoadOrder) {
         *file.image = al_load_bitmap(file.path);
@@ -248,6 +294,7 @@ void releaseAssets()
     destroyImage(canvas);
     for (ALLEGRO_BITMAP** image : kReleaseOrder) destroyImage(*image);
     destroyImage(atlas);
+    whitePixelX = -1;
 }
 
 void drawFrame(const LevelGrid& grid, const EditorState& state)

@@ -102,6 +102,9 @@ int main(int argc, char** argv)
     listenForOutsideQuit();
     setAsideForQuit();
     startEndingWatch();
+    // From here on, an ending session ends the editor, even while a message
+    // box says the level can't be read.
+    watchForSessionEnd();
     setEndingStatus(kStatusNotStarted);
     editorState = kStartState;
     initialiseGeometry(levelGrid);
@@ -109,7 +112,6 @@ int main(int argc, char** argv)
     ExpectedFile expected;
     if (!openLevel(commandLine, levelPath, expected)) return kStatusNotStarted;
     tellOfEarlierWork(levelPath);
-    watchForSessionEnd();
     if (!startEditor()) return kStatusNotStarted;
     prepareFinalSave(levelPath, levelGrid, expected);
     runEventLoop(editorState, levelGrid);

@@ -4,6 +4,8 @@
 
 void sayOnStandardError(const std::string& text)
 {
+    std::fflush(stderr);  // what the stream holds goes first
+    if (sayOnConsole(text)) return;
     // Two writes, so that saying needs no memory: it may have run out.
     std::fputs(text.c_str(), stderr);
     std::fputc('\n', stderr);

@@ -9,3 +9,8 @@
 // Writes the line to standard error. A write that fails is let go: the
 // message is lost, nothing else.
 void sayOnStandardError(const std::string& text);
+
+// Writes the line to standard error if that is a console whose text must
+// be written in its own form (each system's own). False where it is not,
+// and the line is to be written as UTF-8.
+bool sayOnConsole(const std::string& line);

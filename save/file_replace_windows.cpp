@@ -31,6 +31,11 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // the lock; one stuck far longer makes this one fail into a recovery copy.
 constexpr DWORD kLockPatienceMilliseconds = 20 * 1000;
 
+// How long a rename refused by an open handle on its target is tried
+// again, and how often.
+constexpr ULONGLONG kRefusedMovePatienceMilliseconds = 2000;
+constexpr DWORD kRefusedMoveRetryMilliseconds = 5;
+
 // The level's access list, kept among its attributes under these names.
 constexpr const char* kAccessList = "access list";
 constexpr const char* kProtectedAccessList = "protected access list";
@@ -50,16 +55,58 @@ std::wstring inFolder(const FileReplacement& replacement, const std::string& nam
     return extendedPath(replacement.folderPath + "\\" + name);
 }
 
-// The name of the lock of a level: the same for every spelling of its full
-// path, since Windows' file names ignore case. A hash, since a mutex's name
-// may be neither as long as a path nor hold a backslash. In the session's
-// own namespace: the editors of one user's session see it.
-std::wstring lockName(const std::string& path)
+// Upper case, as Windows compares file names.
+std::wstring caseFolded(std::wstring name)
 {
-    std::wstring full = extendedPath(path);
-    CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+    CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+    return name;
+}
+
+// The volume and the index of the file or folder at `path`: the same for
+// every path that leads to it. Opened for nothing but that, so even a file
+// another program holds without sharing it is identified.
+bool identify(const std::wstring& path, std::wstring& identity)
+{
+    const HANDLE file = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    if (!known) return false;
+    wchar_t text[40];
+    std::swprintf(text, sizeof text / sizeof text[0], L"%08lx:%08lx%08lx",
+                  static_cast<unsigned long>(information.dwVolumeSerialNumber),
+                  static_cast<unsigned long>(information.nFileIndexHigh),
+                  static_cast<unsigned long>(information.nFileIndexLow));
+    identity = text;
+    return true;
+}
+
+// What the lock of a level is named from: the file's identity while it
+// exists; while it doesn't, its folder's identity and its name, case-folded
+// as Windows compares names. Short (8.3) names, other drive letters, subst
+// drives, junctions, either slash and case all come to the same. Without a
+// folder to identify (the save will fail anyway), the full path's spelling.
+std::wstring lockKey(const std::string& path)
+{
+    const std::wstring full = extendedPath(path);
+    std::wstring identity;
+    if (identify(full, identity)) return identity;
+    const std::size_t slash = full.find_last_of(L'\\');
+    if (slash != std::wstring::npos && identify(full.substr(0, slash + 1), identity)) {
+        return identity + L"\\" + caseFolded(full.substr(slash + 1));
+    }
+    return caseFolded(full);
+}
+
+// The name of a lock: a hash, since a mutex's name may be neither as long
+// as a path nor hold a backslash. In the session's own namespace: the
+// editors of one user's session see it.
+std::wstring lockName(const std::wstring& key)
+{
     std::uint64_t hash = 14695981039346656037ull;
-    for (const wchar_t unit : full) {
+    for (const wchar_t unit : key) {
         hash = (hash ^ static_cast<std::uint16_t>(unit)) * 1099511628211ull;
     }
     wchar_t name[64];
@@ -122,18 +169,32 @@ bool sys::openFolder(FileReplacement&)
 void sys::closeFolder(FileReplacement&) {}
 
 // A named mutex: the system gives it to the next waiter when its holder
-// ends, even one killed half-way, and it leaves no file behind.
+// ends, even one killed half-way, and it leaves no file behind. Once held,
+// the level must still be what the lock was named from: a save that waited
+// while another made, replaced or removed the file takes the file's new
+// lock instead.
 sys::LockResult sys::lockTarget(FileReplacement& replacement)
 {
-    const HANDLE mutex = CreateMutexW(nullptr, FALSE, lockName(replacement.targetPath).c_str());
-    if (mutex == nullptr) return sys::LockResult::failed;
-    const DWORD waited = WaitForSingleObject(mutex, kLockPatienceMilliseconds);
-    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    const ULONGLONG deadline = GetTickCount64() + kLockPatienceMilliseconds;
+    for (;;) {
+        const std::wstring key = lockKey(replacement.targetPath);
+        const HANDLE mutex = CreateMutexW(nullptr, FALSE, lockName(key).c_str());
+        if (mutex == nullptr) return sys::LockResult::failed;
+        const ULONGLONG now = GetTickCount64();
+        const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+        const DWORD waited = WaitForSingleObject(mutex, left);
+        if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+            CloseHandle(mutex);
+            return sys::LockResult::failed;
+        }
+        if (lockKey(replacement.targetPath) == key) {
+            replacement.lockHandle = systemHandle(mutex);
+            return sys::LockResult::held;
+        }
+        ReleaseMutex(mutex);
         CloseHandle(mutex);
-        return sys::LockResult::failed;
+        if (GetTickCount64() >= deadline) return sys::LockResult::failed;
     }
-    replacement.lockHandle = systemHandle(mutex);
-    return sys::LockResult::held;
 }
 
 void sys::unlockTarget(FileReplacement& replacement)
@@ -272,11 +333,20 @@ sys::Giving sys::giveOwnerAndAttributes(FileReplacement& replacement)
     return sys::Giving::given;
 }
 
+// Only attributes that differ are set: a new file already has the archive
+// attribute most levels have, and some file systems (a FAT disk through
+// FUSE under Wine) refuse every change of attributes. A hidden level's is
+// always set: under Wine a name that starts with a dot, as the temporary
+// file's does, looks hidden without being so.
 bool sys::applyMode(FileReplacement& replacement)
 {
     if (replacement.properties.mode == 0) return true;
-    return SetFileAttributesW(inFolder(replacement, replacement.tempName).c_str(),
-                              replacement.properties.mode) != 0;
+    const std::wstring temporary = inFolder(replacement, replacement.tempName);
+    const DWORD has = GetFileAttributesW(temporary.c_str());
+    const DWORD compared = kCarriedAttributes & ~FILE_ATTRIBUTE_HIDDEN;
+    if (has != INVALID_FILE_ATTRIBUTES && (has & compared) == replacement.properties.mode)
+        return true;
+    return SetFileAttributesW(temporary.c_str(), replacement.properties.mode) != 0;
 }
 
 void sys::writeIntoTarget(FileReplacement& replacement)
@@ -301,22 +371,33 @@ bool sys::closeFile(SystemHandle& file)
 // One rename, written through to the disk. The handle goes first, since it
 // lets no one (the rename included) delete the file. Where another program
 // holds the target open so that it can't be deleted, the rename fails and
-// the target stays as it was. (ReplaceFileW would keep more of the old
+// the target stays as it was. Any open handle on the target, even one that
+// lets it be deleted, makes the rename fail for as long as it is open, and
+// another save of the level opens it for a moment to learn its identity
+// (so does an indexer or a virus scanner now and then): such a refusal is
+// tried again for a short while. (ReplaceFileW would keep more of the old
 // file, but a failed one may leave files of its own in the folder.) A
 // recovery copy never replaces anything.
 sys::MoveResult sys::moveIntoPlace(FileReplacement& replacement)
 {
     closeFile(replacement.fileHandle);
     const DWORD replace = replacement.kind == ReplacedFile::newFile ? 0 : MOVEFILE_REPLACE_EXISTING;
-    if (MoveFileExW(inFolder(replacement, replacement.tempName).c_str(),
-                    extendedPath(replacement.targetPath).c_str(),
-                    replace | MOVEFILE_WRITE_THROUGH)) {
-        return sys::MoveResult::moved;
+    const std::wstring from = inFolder(replacement, replacement.tempName);
+    const std::wstring to = extendedPath(replacement.targetPath);
+    const ULONGLONG deadline = GetTickCount64() + kRefusedMovePatienceMilliseconds;
+    for (;;) {
+        if (MoveFileExW(from.c_str(), to.c_str(), replace | MOVEFILE_WRITE_THROUGH)) {
+            return sys::MoveResult::moved;
+        }
+        const DWORD error = GetLastError();
+        const bool refused = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+        if (replace == 0 || !refused || GetTickCount64() >= deadline) {
+            const bool taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+            return replacement.kind == ReplacedFile::newFile && taken ? sys::MoveResult::nameTaken
+                                                                      : sys::MoveResult::failed;
+        }
+        Sleep(kRefusedMoveRetryMilliseconds);
     }
-    const DWORD error = GetLastError();
-    const bool taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
-    return replacement.kind == ReplacedFile::newFile && taken ? sys::MoveResult::nameTaken
-                                                              : sys::MoveResult::failed;
 }
 
 // MOVEFILE_WRITE_THROUGH has already put the new name on the disk.

@@ -7,15 +7,12 @@
 #include <sys/stat.h>
 
 #include "editor_session.h"
+#include "quit_from_outside.h"
 
 // The editor run as a user runs it (editor_session.h), for this file's tests.
 using EditorKeepsWork = Editor;
 
 namespace {
-
-// How a user asks a running editor to quit from outside: kill, or Ctrl+C
-// (which Wine hands to a Windows program as CTRL_C_EVENT).
-constexpr int kQuitSignal = kUnderWine ? SIGINT : SIGTERM;
 
 // A read-only level: as root a file's mode doesn't bar writing, so on Linux
 // the editor runs as nobody (with a folder that would take a new file).
@@ -60,13 +57,13 @@ TEST_F(EditorKeepsWork, AMessageBoxDoesNotHoldUpAQuitRequest)
     makeFolder(work.file("levels/folder.lvl"));  // a level that can't be read
     start({"levels/folder.lvl"});
     ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
-    kill(run.pid, kQuitSignal);
+    quitFromOutside(run);
     EXPECT_EQ(waitForExit(run, kPatience), 255);
 
     chmod(work.file("levels").c_str(), 0777);
     editALockedLevelAndQuit(kAsUnprivileged);
     ASSERT_NE(waitForMessageBox(run, kPatience), 0u) << "no message box";
-    kill(run.pid, kQuitSignal);
+    quitFromOutside(run);
     EXPECT_EQ(waitForExit(run, kPatience), 1) << "the save had failed";
     EXPECT_EQ(recoveryCopies().size(), 1u);
 
@@ -77,7 +74,7 @@ TEST_F(EditorKeepsWork, AMessageBoxDoesNotHoldUpAQuitRequest)
     start({"levels/locked.lvl"}, kAsUnprivileged);
     waitForFirstFrame();
     editFirstCell();
-    kill(run.pid, kQuitSignal);  // a quit, not answered by anyone: the save fails
+    quitFromOutside(run);  // a quit, not answered by anyone: the save fails
     EXPECT_EQ(waitForExit(run, kPatience), 1) << "the box for the failed save waited";
     EXPECT_EQ(recoveryCopies().size(), 1u);
 }

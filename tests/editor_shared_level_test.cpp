@@ -5,13 +5,12 @@
 #include <set>
 
 #include "editor_session.h"
+#include "quit_from_outside.h"
 
 // The editor run as a user runs it (editor_session.h), for this file's tests.
 using EditorSharedLevel = Editor;
 
 namespace {
-
-const int kQuitSignal = kUnderWine ? SIGINT : SIGTERM;
 
 // The level with cell (0, 2) set to `value`.
 std::string withFirstCell(std::string level, char value)
@@ -22,8 +21,8 @@ std::string withFirstCell(std::string level, char value)
 
 }  // namespace
 
-// A log-out sends SIGTERM to every editor at once (under Wine, Ctrl+C comes
-// as a SIGINT: the Windows editor takes both alike). Two editors on one level,
+// A log-out sends SIGTERM to every editor at once (under Wine, a log-off
+// tells both at once). Two editors on one level,
 // each with its own edit: both exit 0, and neither edit is lost, since the
 // later save finds the level changed on disk and keeps it as NAME~. The
 // folder holds nothing else afterwards.
@@ -46,8 +45,7 @@ TEST_F(EditorSharedLevel, TwoEditorsOnOneLevelEndedTogetherLoseNothing)
             switchMode(kRed);
             for (int press = 0; press <= which; ++press) raiseFirstCell();
         }
-        kill(editors[0].pid, kQuitSignal);
-        kill(editors[1].pid, kQuitSignal);
+        quitFromOutside(editors);
         EXPECT_EQ(waitForExit(editors[0], kPatience), 0) << "round " << round;
         EXPECT_EQ(waitForExit(editors[1], kPatience), 0) << "round " << round;
         ASSERT_EQ(folderEntries(work.file("levels")),

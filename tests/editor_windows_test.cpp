@@ -4,14 +4,21 @@
 // backslashes. (A read-only level is in editor_keeps_work_test.cpp.)
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "editor_session.h"
+#include "fat_disk.h"
 #include "png_writer.h"
+#include "quit_from_outside.h"
 
 namespace {
 
@@ -76,20 +83,62 @@ bool writeBlendedSprites(const std::string& sprites)
     return true;
 }
 
-// Runs the Windows helper that sends the editor a request to end, as
-// Windows does: "session" (log-off) or "break" (Ctrl+Break).
-int sendWindowsEvent(const std::string& event)
-{
-    const std::string command = std::string("'") + WINE_RUN + "' '" + WINDOWS_TEST_TOOLS +
-                                "/send_windows_event.exe' " + event + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 }  // namespace
 
 class WindowsEditor : public Editor {
 public:
+    // Starts the editor from a console of its own (tests/windows_console.cpp),
+    // which presses Ctrl+C there once `ctrlCOn` (a file) exists, as often as
+    // `presses` says, and writes what the console shows to `consoleText`
+    // once the editor has ended. `run` is the console's; the editor's window
+    // is found by its own process, the one working in the test's folder.
+    void startInConsole(const std::vector<std::string>& arguments, int presses,
+                        const std::string& consoleText)
+    {
+        std::vector<std::string> command = {
+            std::string(WINDOWS_TEST_TOOLS) + "/windows_console.exe",
+            presses == 2 ? "--ctrl-c-twice-on" : "--ctrl-c-on", "ctrl-c", EDITOR_EXE};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        std::remove(work.file("ctrl-c").c_str());
+        // An editor that has just ended may linger a moment: not this one.
+        const std::set<pid_t> earlier = editorProcesses();
+        run = startEditorProcess(WINE_RUN, work.path, command, DisplayUse::inherited, false,
+                                 consoleText);
+        const EditorRun console = run;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const pid_t pid : editorProcesses()) {
+                    if (pid != console.pid && earlier.count(pid) == 0) run.pid = pid;
+                }
+                return run.pid != console.pid;
+            },
+            kPatience))
+            << "no editor started from the console";
+        waitForFirstFrame();
+        run = console;
+    }
+
+    void pressCtrlCInConsole() { writeFile(work.file("ctrl-c"), ""); }
+
+    // The processes of the Windows editor that work in the test's folder.
+    std::set<pid_t> editorProcesses() const
+    {
+        std::set<pid_t> found;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::error_code unreadable;
+            if (std::filesystem::read_symlink(entry.path() / "cwd", unreadable).string() ==
+                    work.path &&
+                readFile((entry.path() / "cmdline").string()).find("gorvane-editor.exe") !=
+                    std::string::npos) {
+                found.insert(std::atoi(name.c_str()));
+            }
+        }
+        return found;
+    }
+
     // Runs `program` on the scene's level, acts the scene out, and returns
     // the window as it then shows.
     WindowImage sceneShownBy(const char* program, const Scene& scene)
@@ -151,35 +200,18 @@ TEST_F(WindowsEditor, ShowsEveryPixelAsTheLinuxEditorDoes)
     }
 }
 
-// Ctrl+C (Wine hands a SIGINT to the program as CTRL_C_EVENT) and the end
-// of the session are each a quit: the level is saved with the edit and the
-// status says so. (Ctrl+Break and closing the console take the same path as
-// Ctrl+C, but Wine gives no way to send them to a program started from
-// outside a Wine console.)
-TEST_F(WindowsEditor, ConsoleAndSessionRequestsToEndSaveTheLevel)
+// The end of the session (log-off, sent to the editor as Windows sends it)
+// is a quit: the level is saved with the edit and the status says so.
+// (Ctrl+C comes from a console: see FromAConsole below.)
+TEST_F(WindowsEditor, TheSessionsEndSavesTheLevel)
 {
-    const struct {
-        const char* what;
-        std::function<void(EditorRun&)> send;
-    } cases[] = {
-        {"Ctrl+C", [](EditorRun& r) { kill(r.pid, SIGINT); }},
-        {"Ctrl+C twice",
-         [](EditorRun& r) {
-             kill(r.pid, SIGINT);
-             kill(r.pid, SIGINT);
-         }},
-        {"log-off", [](EditorRun&) { EXPECT_EQ(sendWindowsEvent("session"), 0); }},
-    };
-    for (const auto& c : cases) {
-        const std::string level = std::string("levels/") + c.what + ".lvl";
-        writeFile(work.file(level), levelWith(7, 7, '3'));
-        start({level});
-        waitForFirstFrame();
-        editFirstCell();
-        c.send(run);
-        EXPECT_EQ(waitForExit(run, kPatience), 0) << c.what;
-        EXPECT_EQ(readFile(work.file(level)), withFirstCellRaised(levelWith(7, 7, '3'))) << c.what;
-    }
+    writeFile(work.file("levels/log-off.lvl"), levelWith(7, 7, '3'));
+    start({"levels/log-off.lvl"});
+    waitForFirstFrame();
+    editFirstCell();
+    EXPECT_EQ(sendWindowsEvent("session"), 0);
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(work.file("levels/log-off.lvl")), withFirstCellRaised(levelWith(7, 7, '3')));
 }
 
 // In text mode the C runtime ends a file at a byte 0x1A; the level is read
@@ -245,4 +277,208 @@ TEST_F(WindowsEditor, TheZipRunsWhereItIsUnpacked)
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(folder + "/levels/sample.lvl"), sample);
     EXPECT_EQ(folderEntries(folder + "/levels"), std::set<std::string>{"sample.lvl"});
+}
+
+namespace {
+
+// What Wine's own tool makes of a path: "-s" its short (8.3) form, "-w" its
+// full Windows form.
+std::string winePath(const char* form, const std::string& path)
+{
+    const std::string command = std::string("winepath ") + form + " '" + path + "' 2>/dev/null";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+        pclose(pipe);
+    }
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
+    return output;
+}
+
+// A drive letter of the test's own for a folder, as `subst` makes one: a
+// link in the Wine prefix's dosdevices. Removed when it goes.
+struct SubstDrive {
+    std::string link;
+    SubstDrive(const char* letter, const std::string& folder)
+        : link(std::string(std::getenv("WINEPREFIX") ? std::getenv("WINEPREFIX") : "") +
+               "/dosdevices/" + letter + ":")
+    {
+        std::remove(link.c_str());
+        EXPECT_EQ(symlink(folder.c_str(), link.c_str()), 0) << link;
+    }
+    ~SubstDrive() { std::remove(link.c_str()); }
+};
+
+}  // namespace
+
+// Two editors on one level under two spellings of its path, each with its
+// own edit, ended together (by a log-off): the saves take turns whatever
+// the spelling, so both exit 0 and both edits are on disk, the later save
+// having kept the earlier one's level as NAME~. Before the lock was named
+// from the file's identity, about half the rounds lost one edit.
+class TwoSpellingsOfOneLevel : public WindowsEditor {
+public:
+    // `copyNames`: the names the NAME~ copy may have, after the spelling of
+    // the editor that kept it.
+    void endTogether(const std::string& first, const std::string& second,
+                     const std::set<std::string>& copyNames = {"Long Level Name.lvl~"})
+    {
+        constexpr int kRounds = 12;
+        const std::string level = work.file("levels/Long Level Name.lvl");
+        const std::string original = levelWith(7, 7, '3');
+        std::string edited[2] = {original, original};
+        edited[0][2 * kLineLength] = '1';
+        edited[1][2 * kLineLength] = '2';
+        for (int round = 0; round < kRounds; ++round) {
+            writeFile(level, original);
+            for (const std::string& copy : copyNames)
+                std::remove(work.file("levels/" + copy).c_str());
+            EditorRun editors[2];
+            for (int which = 0; which < 2; ++which) {
+                start({which == 0 ? first : second});
+                editors[which] = run;
+                waitForFirstFrame();
+                switchMode(kRed);
+                for (int press = 0; press <= which; ++press) raiseFirstCell();
+            }
+            quitFromOutside(editors);
+            EXPECT_EQ(waitForExit(editors[0], kPatience), 0) << "round " << round;
+            EXPECT_EQ(waitForExit(editors[1], kPatience), 0) << "round " << round;
+            const std::set<std::string> entries = folderEntries(work.file("levels"));
+            ASSERT_EQ(entries.size(), 2u) << "round " << round;
+            ASSERT_EQ(entries.count("Long Level Name.lvl"), 1u) << "round " << round;
+            std::string copy;
+            for (const std::string& name : copyNames) {
+                if (entries.count(name) != 0) copy = name;
+            }
+            ASSERT_NE(copy, "") << "round " << round << ": no NAME~ copy";
+            ASSERT_EQ(
+                (std::set<std::string>{readFile(level), readFile(work.file("levels/" + copy))}),
+                (std::set<std::string>{edited[0], edited[1]}))
+                << "round " << round << ": " << first << " and " << second;
+        }
+    }
+};
+
+TEST_F(TwoSpellingsOfOneLevel, ItsShortNameAndItsLongNameTakeTurns)
+{
+    writeFile(work.file("levels/Long Level Name.lvl"), blankLevel());
+    std::string shortName = winePath("-s", work.file("levels/Long Level Name.lvl"));
+    shortName = shortName.substr(shortName.find_last_of("/\\") + 1);
+    ASSERT_NE(shortName.find('~'), std::string::npos) << "no short name: " << shortName;
+    endTogether("levels\\Long Level Name.lvl", "levels\\" + shortName,
+                {"Long Level Name.lvl~", shortName + "~"});
+}
+
+// Another drive letter for the folder (as `subst` makes), the name in other
+// case, against the path relative to the working folder.
+TEST_F(TwoSpellingsOfOneLevel, ADrivePathAndARelativeOneTakeTurns)
+{
+    const SubstDrive drive("q", work.path);
+    endTogether("Q:\\levels\\LONG LEVEL NAME.LVL", "levels/Long Level Name.lvl",
+                {"Long Level Name.lvl~", "LONG LEVEL NAME.LVL~"});
+}
+
+// Started from a console (as from cmd or PowerShell), the editor takes the
+// console's Ctrl+C as a quit, pressed once or twice, and saves; what it has
+// to say goes to that console as the names are, in any script: here that a
+// read-only level in a folder of such a name was kept in a recovery copy.
+TEST_F(WindowsEditor, FromAConsole)
+{
+    for (const int presses : {1, 2}) {
+        writeFile(work.file("levels/console.lvl"), levelWith(7, 7, '3'));
+        startInConsole({"levels/console.lvl"}, presses, work.file("console.txt"));
+        editFirstCell();
+        pressCtrlCInConsole();
+        EXPECT_EQ(waitForExit(run, kPatience), 0) << presses;
+        EXPECT_EQ(readFile(work.file("levels/console.lvl")),
+                  withFirstCellRaised(levelWith(7, 7, '3')))
+            << presses;
+        EXPECT_EQ(readFile(work.file("console.txt")), "") << presses;
+    }
+
+    const std::string folder = "levels/ünï cødé Ниво 😀";
+    const std::string level = folder + "/rö.lvl";
+    makeFolder(work.file(folder));
+    writeFile(work.file(level), levelWith(9, 9, '2'));
+    chmod(work.file(level).c_str(), 0444);
+    startInConsole({level}, 1, work.file("console.txt"));
+    editFirstCell();
+    pressCtrlCInConsole();
+    EXPECT_EQ(waitForExit(run, kPatience), 1) << "the save had failed";
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readFile(copies[0]), withFirstCellRaised(levelWith(9, 9, '2')));
+    EXPECT_EQ(readFile(work.file("console.txt")), "Failed to save level file \"" + level +
+                                                      "\"! The level was kept in \"" +
+                                                      copyAsTheEditorNamesIt(copies[0]) + "\".\n");
+}
+
+// A program of the Windows subsystem, which brings no console window with it
+// from Explorer: the subsystem field of the exe's optional header.
+TEST_F(WindowsEditor, IsAProgramOfTheWindowsSubsystem)
+{
+    const std::string exe = readFile(EDITOR_EXE);
+    ASSERT_GT(exe.size(), 0x40u);
+    std::uint32_t header = 0;
+    std::memcpy(&header, exe.data() + 0x3C, sizeof header);
+    ASSERT_EQ(exe.compare(header, 4, std::string("PE\0\0", 4)), 0);
+    constexpr std::size_t kSubsystem = 4 + 20 + 68;  // signature, file header, then in it
+    std::uint16_t subsystem = 0;
+    std::memcpy(&subsystem, exe.data() + header + kSubsystem, sizeof subsystem);
+    EXPECT_EQ(subsystem, 2) << "IMAGE_SUBSYSTEM_WINDOWS_GUI";
+}
+
+// Left alone, the Windows editor sleeps: in a second its threads wake far
+// fewer times than the Direct3D display thread alone would make them (it
+// looks for messages every millisecond: about 2,000 wake-ups a second under
+// Wine), as the OpenGL one, which waits for messages, lets them (about 25).
+TEST_F(WindowsEditor, SleepsWhenLeftAlone)
+{
+    writeFile(work.file("levels/idle.lvl"), levelWith(7, 7, '3'));
+    start({"levels/idle.lvl"});
+    waitForFirstFrame();
+    const auto switches = [&] {
+        long total = 0;
+        std::error_code error;
+        const std::string tasks = "/proc/" + std::to_string(run.pid) + "/task";
+        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+            std::ifstream status(task.path() / "status");
+            std::string line;
+            while (std::getline(status, line)) {
+                if (line.find("ctxt_switches:") != std::string::npos) {
+                    total += std::atol(line.substr(line.find(':') + 1).c_str());
+                }
+            }
+        }
+        return total;
+    };
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const long before = switches();
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            return switches() - before < 400;
+        },
+        kPatience))
+        << "the editor never slept";
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+}
+
+// A FAT disk through FUSE refuses every change of a file's attributes: a
+// level whose attributes need none (the archive attribute a new file has)
+// saves there all the same.
+TEST_F(WindowsEditor, ALevelOnADiskThatKeepsNoAttributesSaves)
+{
+    const FatDisk disk(work.file("fat"), work.file("fat.img"));
+    if (!disk.mounted) GTEST_SKIP() << "SKIPPED: a FAT disk could not be mounted through FUSE";
+    writeFile(disk.path + "/fat.lvl", levelWith(7, 7, '3'));
+    start({"fat/fat.lvl"});
+    waitForFirstFrame();
+    editFirstCell();
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(disk.path + "/fat.lvl"), withFirstCellRaised(levelWith(7, 7, '3')));
+    EXPECT_EQ(recoveryCopies().size(), 0u);
 }

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "display_capture.h"
@@ -99,7 +100,14 @@ protected:
         ASSERT_TRUE(al_init());
         ASSERT_TRUE(al_init_image_addon());
         ASSERT_TRUE(al_init_primitives_addon());
+        // GORVANE_VIEW_DRIVER=opengl asks for the OpenGL driver where the
+        // system has another (Windows: the editor's own choice there).
+        const char* driver = std::getenv("GORVANE_VIEW_DRIVER");
+        if (driver != nullptr && std::string(driver) == "opengl") {
+            al_set_new_display_flags(ALLEGRO_OPENGL);
+        }
         display = al_create_display(kWindowWidth, kWindowHeight);
+        al_set_new_display_flags(0);
         ASSERT_NE(display, nullptr);
         spriteFolder = new TempFolder;
         saveTestSprites(*spriteFolder);

@@ -51,8 +51,9 @@ add_executable(send_windows_event support/send_windows_event.cpp)
 add_executable(save_loop support/save_loop.cpp)
 target_link_libraries(save_loop PRIVATE gorvane_save)
 
-# The view drawn by the real library through Direct3D into a real window,
-# read back through GDI (from the X server, under Wine).
+# The view drawn by the real library through Direct3D (the driver the
+# editor falls back to) into a real window, read back through GDI (from the
+# X server, under Wine).
 add_executable(view_tests
   level_view_test.cpp
   support/display_capture_windows.cpp
@@ -62,3 +63,12 @@ add_executable(view_tests
 target_link_libraries(view_tests PRIVATE gorvane_view gtest_main gdi32)
 add_test(NAME view_tests COMMAND view_tests)
 set_tests_properties(view_tests PROPERTIES LABELS x11 RESOURCE_LOCK x_server)
+# And through OpenGL, the driver the editor draws with where it can.
+add_test(NAME view_tests_opengl COMMAND view_tests)
+set_tests_properties(view_tests_opengl PROPERTIES LABELS x11 RESOURCE_LOCK x_server
+  ENVIRONMENT GORVANE_VIEW_DRIVER=opengl)
+
+# A console as a shell's, which the end-to-end tests start the Windows
+# editor from: what the editor writes to it is read back from its screen.
+add_executable(windows_console support/windows_console.cpp)
+target_link_libraries(windows_console PRIVATE shell32)

@@ -11,9 +11,16 @@ const char* displayCaptureProblem()
 
 // The window's client area copied through its device context into a
 // top-down 32-bit image, whose pixels are 0x00RRGGBB as the X server's are.
+// Reading a pixel back waits for the driver to carry out all it was given,
+// the last flip included: only then does the window show it.
 WindowImage captureDisplay(ALLEGRO_DISPLAY* display)
 {
     WindowImage image;
+    ALLEGRO_BITMAP* const backBuffer = al_get_backbuffer(display);
+    if (al_lock_bitmap_region(backBuffer, 0, 0, 1, 1, ALLEGRO_PIXEL_FORMAT_ANY,
+                              ALLEGRO_LOCK_READONLY) != nullptr) {
+        al_unlock_bitmap(backBuffer);
+    }
     const HWND window = al_get_win_window_handle(display);
     RECT client;
     if (window == nullptr || !GetClientRect(window, &client)) return image;

@@ -1,0 +1,47 @@
+// How the end-to-end tests ask running editors to quit from outside, as a
+// log-out does: SIGTERM to each on Linux; under Wine the log-off itself,
+// which Windows tells every program's windows of (the Windows editor, a
+// program of the Windows subsystem started by Wine from outside any
+// console, has no console to take a Ctrl+C from: that is tested through a
+// console in editor_windows_test.cpp).
+#pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "editor_session.h"
+
+#ifndef WINE_RUN
+#define WINE_RUN ""
+#define WINDOWS_TEST_TOOLS ""
+#endif
+
+// Runs the Windows helper that sends the editors a request to end, as
+// Windows does: "session" (log-off). Its exit status.
+inline int sendWindowsEvent(const std::string& event)
+{
+    const std::string command = std::string("'") + WINE_RUN + "' '" + WINDOWS_TEST_TOOLS +
+                                "/send_windows_event.exe' " + event + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Asks every editor of `runs` to quit, all at once.
+template <std::size_t count>
+void quitFromOutside(EditorRun (&runs)[count])
+{
+    if (kUnderWine) {
+        EXPECT_EQ(sendWindowsEvent("session"), 0) << "the log-off reached no editor";
+        return;
+    }
+    for (EditorRun& run : runs) kill(run.pid, SIGTERM);
+}
+
+inline void quitFromOutside(EditorRun& run)
+{
+    EditorRun runs[1] = {run};
+    quitFromOutside(runs);
+}

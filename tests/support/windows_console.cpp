@@ -1,0 +1,109 @@
+// A console, as cmd's or PowerShell's, for the end-to-end tests of the
+// Windows editor under Wine:
+//   windows_console [--ctrl-c-on FILE | --ctrl-c-twice-on FILE] PROGRAM [ARGUMENTS...]
+// makes a console of its own, starts PROGRAM from it as a shell starts a
+// program (no handles passed on), waits for it to end and writes the text
+// the console then shows, as UTF-8, to its own standard error. With
+// --ctrl-c-on, once FILE exists, it presses Ctrl+C in the console (sent to
+// every program attached to it, itself left out), once or twice. Exit status: the
+// program's, or 100 if the console or the program could not be made.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+BOOL WINAPI ignoreCtrlC(DWORD event)
+{
+    return event == CTRL_C_EVENT;
+}
+
+std::wstring quoted(const std::wstring& argument)
+{
+    return L"\"" + argument + L"\"";
+}
+
+// Every line the console's screen shows, trailing spaces cut.
+std::wstring shownText(HANDLE screen)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen, &info)) return L"";
+    std::wstring text;
+    std::vector<wchar_t> line(static_cast<std::size_t>(info.dwSize.X));
+    for (SHORT row = 0; row <= info.dwCursorPosition.Y; ++row) {
+        DWORD read = 0;
+        ReadConsoleOutputCharacterW(screen, line.data(), static_cast<DWORD>(line.size()),
+                                    COORD{0, row}, &read);
+        std::wstring shown(line.data(), read);
+        shown.erase(shown.find_last_not_of(L' ') + 1);
+        text += shown + L"\n";
+    }
+    return text;
+}
+
+void writeUtf8(HANDLE to, const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
+                        nullptr, nullptr);
+    DWORD written = 0;
+    WriteFile(to, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+}  // namespace
+
+int main()
+{
+    int argc = 0;
+    wchar_t** const argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv == nullptr) return 100;
+    int first = 1;
+    std::wstring ctrlCOn;
+    int presses = 0;
+    if (argc > 3 && std::wcscmp(argv[1], L"--ctrl-c-on") == 0) presses = 1;
+    if (argc > 3 && std::wcscmp(argv[1], L"--ctrl-c-twice-on") == 0) presses = 2;
+    if (presses > 0) {
+        ctrlCOn = argv[2];
+        first = 3;
+    }
+    if (first >= argc) return 100;
+    const HANDLE output = GetStdHandle(STD_ERROR_HANDLE);
+    FreeConsole();
+    if (!AllocConsole()) return 100;
+    SetConsoleCtrlHandler(ignoreCtrlC, TRUE);
+    // Wide enough that no message is wrapped.
+    const HANDLE screen =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    SetConsoleScreenBufferSize(screen, COORD{1000, 200});
+    std::wstring commandLine;
+    for (int i = first; i < argc; ++i) commandLine += (i > first ? L" " : L"") + quoted(argv[i]);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started)) {
+        return 100;
+    }
+    CloseHandle(started.hThread);
+    if (!ctrlCOn.empty()) {
+        while (GetFileAttributesW(ctrlCOn.c_str()) == INVALID_FILE_ATTRIBUTES &&
+               WaitForSingleObject(started.hProcess, 50) == WAIT_TIMEOUT) {
+        }
+        for (int press = 0; press < presses; ++press) GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    }
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD status = 100;
+    GetExitCodeProcess(started.hProcess, &status);
+    CloseHandle(started.hProcess);
+    std::wstring text = shownText(screen);
+    text.erase(text.find_last_not_of(L'\n') + 1);
+    writeUtf8(output, text.empty() ? text : text + L"\n");
+    return static_cast<int>(status);
+}

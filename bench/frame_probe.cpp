@@ -219,22 +219,26 @@ double nanosecondsOf(Clock::time_point time)
         std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
 }
 
-// Presses of the right arrow, each held until the cell under the cursor
-// changes, then let go, then a pause drawn from `pause`.
-void pressSeries(Window window, int count, std::uniform_real_distribution<double> pause,
-                 std::mt19937& random, std::vector<Clock::time_point>& presses,
-                 std::vector<double>& latencies)
+// Presses of the keys in `keys` in turn, each held until the cell under the
+// cursor changes, then let go, then a pause drawn from `pause`. (The library
+// takes a key's release followed within 4 ms by a press of the same key for
+// the system's key repeat, and drops both: presses close together take
+// turns between two keys.)
+void pressSeries(Window window, int count, const std::vector<KeySym>& keys,
+                 std::uniform_real_distribution<double> pause, std::mt19937& random,
+                 std::vector<Clock::time_point>& presses, std::vector<double>& latencies)
 {
     for (int press = 0; press < count; ++press) {
+        const KeySym key = keys[static_cast<std::size_t>(press) % keys.size()];
         const std::vector<std::uint32_t> before =
             grab(window, kCellLeft, kCellTop, kCellSize, kCellSize);
         const Clock::time_point pressed = Clock::now();
-        sendKey(XK_Right, true);
+        sendKey(key, true);
         waitFor([&] { return grab(window, kCellLeft, kCellTop, kCellSize, kCellSize) != before; },
                 10, "a key press never showed");
         latencies.push_back(millisecondsSince(pressed));
         presses.push_back(pressed);
-        sendKey(XK_Right, false);
+        sendKey(key, false);
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(pause(random)));
     }
 }
@@ -347,11 +351,11 @@ int main(int argc, char** argv)
     std::vector<double> latencies;
     std::vector<Clock::time_point> presses;
     pressSeries(
-        window, kKeyPresses,
+        window, kKeyPresses, {XK_Right},
         std::uniform_real_distribution<double>(kPauseMs, kPauseMs + kPausePeriods * kPeriodMs),
         random, presses, latencies);
-    pressSeries(window, kCloseKeyPresses, std::uniform_real_distribution<double>(0.0, kPeriodMs),
-                random, presses, latencies);
+    pressSeries(window, kCloseKeyPresses, {XK_Right, XK_Left},
+                std::uniform_real_distribution<double>(0.0, kPeriodMs), random, presses, latencies);
     const long peakKb = peakMemoryKb(child);
 
     sendKey(XK_Escape, true);

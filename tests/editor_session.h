@@ -70,7 +70,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(testDisplay(), nullptr) << "these tests need an X server in $DISPLAY";
-        releaseHeldKeys();  // whatever a test before this one left held
+        // Whatever a test before this one left held. (Not at the end of a
+        // test: some end the X server itself.)
+        releaseHeldKeys();
         std::filesystem::copy(SPRITES_PATH, work.file("sprites"),
                               std::filesystem::copy_options::recursive);
         mkdir(work.file("levels").c_str(), 0755);
@@ -87,7 +89,6 @@ protected:
     void TearDown() override
     {
         if (run.pid > 0 && isRunning(run)) waitForExit(run, 0);  // kills it
-        releaseHeldKeys();  // a key this test pressed and, failing, never let go
     }
 
     // With `errorLog`, what the editor writes to standard error goes there.

@@ -95,8 +95,8 @@ void releaseKey(const std::string& keyName);  // key up only
 void tapKey(const std::string& keyName);      // down, then up
 // Lets go of every key and mouse button the X server holds down. The server
 // outlives each test: a key that a test pressed and never let go (it failed
-// or was killed between the two) would stay down, and go on repeating into
-// the windows of every test after it.
+// or was killed between the two) would stay down, and the next test's own
+// press of that key would then be no press at all.
 void releaseHeldKeys();
 
 struct EditorRun {

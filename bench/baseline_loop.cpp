@@ -63,7 +63,9 @@ int runBaseline(const BaselineFrame& frame, Redraw redraw)
             event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP;
         recordEvent(input, static_cast<int>(event.type), isKey ? event.keyboard.keycode : 0);
         if (!takeDueFrame(input, al_is_event_queue_empty(made.queue))) continue;
-        if (input.rightPending) switched = !switched;
+        // Right or Left switches the colour, as either changes the editor's
+        // cell in edit mode.
+        if (input.rightPending || input.leftPending) switched = !switched;
         const bool draws = redraw == Redraw::everyFrame || !drawnOnce || input.exposePending ||
                            switched != switchedAsShown;
         const bool quitting = input.quitRequested;

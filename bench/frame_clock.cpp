@@ -1,10 +1,13 @@
 // Loaded into a measured program (LD_PRELOAD) to tell the probe when its
 // frames start: the time of the timer's first start, from which the beats
-// count, and for each flip the moment the loop last woke before it (the
-// frame's start) and the moment the flip returned. Written, in nanoseconds
-// of the monotonic clock, to the file named by GORVANE_FRAME_CLOCK:
+// count, for each flip the moment the loop last woke before it (the
+// frame's start) and the moment the flip returned, and each moment the
+// timer was stopped (the program's loop let it sleep). Written, in
+// nanoseconds of the monotonic clock, to the file named by
+// GORVANE_FRAME_CLOCK:
 //   start NS
 //   frame WOKE_NS FLIPPED_NS
+//   stop NS
 // The program itself is not changed: each call goes on to the library.
 #include <allegro5/allegro.h>
 #include <dlfcn.h>
@@ -52,6 +55,13 @@ void al_start_timer(ALLEGRO_TIMER* timer)
         std::fprintf(clockFile(), "start %lld\n", now());
     }
     real(timer);
+}
+
+void al_stop_timer(ALLEGRO_TIMER* timer)
+{
+    static const auto real = next<void (*)(ALLEGRO_TIMER*)>("al_stop_timer");
+    real(timer);
+    if (clockFile() != nullptr) std::fprintf(clockFile(), "stop %lld\n", now());
 }
 
 void al_wait_for_event(ALLEGRO_EVENT_QUEUE* queue, ALLEGRO_EVENT* event)

@@ -7,13 +7,23 @@
 // have are printed as "-".
 // The pauses between key presses are drawn uniformly over a whole number of
 // frame periods, so the presses fall evenly at every phase of the beat, from
-// the seed in BENCH_SEED (a fresh one if unset; bench/run.sh prints it). With
-// PRESS_LOG set, each press is appended there as one line:
-//   NAME KEY_TO_SCREEN_MS PRESS_TO_FRAME_START_MS FRAME_START_TO_PICTURE_MS AFTER_BEAT_MS
+// the seed in BENCH_SEED (a fresh one if unset; bench/run.sh prints it).
+// Two series: presses far apart, after which a program that lets its timer
+// sleep is asleep at each press and woken by it; then presses each within a
+// period of the picture of the one before, most of which come before the
+// beat at which such a program would let its timer sleep, so they find it
+// running. With PRESS_LOG set, each press is appended there as one line:
+//   NAME KEY_TO_SCREEN_MS PRESS_TO_FRAME_START_MS FRAME_START_TO_PICTURE_MS AFTER_BEAT_MS TIMER
 // where the frame's start and the beat come from bench/frame_clock.cpp,
-// loaded into the program: the beat is the first tick of the 60 Hz grid,
-// counted from the timer's first start, after the press, and the after-beat
-// part runs from that beat to the picture on screen.
+// loaded into the program: the beats are the ticks of the 60 Hz grid,
+// counted from the timer's first start, and the after-beat part runs from
+// the beat of the frame that showed the press (the last beat at or before
+// its start) to the picture on screen: how late after its beat a frame
+// lands, whatever the phase of the press. (Counted from the first beat
+// after the press instead, frames late by half a period would pass: the
+// presses just after a beat show early, the rest late.) TIMER is "running" if
+// the program did not stop its timer between the picture of the press
+// before and the frame that showed this one, else "woken".
 // Usage: frame_probe editor|bare|canvas|tick|flip|OTHER PROGRAM [ARGUMENTS...]
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -45,11 +55,19 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kIdleSeconds = 10.0;
 constexpr double kSettleSeconds = 5.0;  // for another program, after its window appears
-constexpr int kKeyPresses = 150;
 constexpr double kPeriodMs = 1000.0 / 60.0;
-// The pause after a press: a fixed part, then up to two whole periods more.
+// The presses far apart: the pause after each picture is a fixed part, then
+// up to two whole periods more.
+constexpr int kKeyPresses = 150;
 constexpr double kPauseMs = 20.0;
 constexpr int kPausePeriods = 2;
+// The presses close together: the pause is up to one whole period, shorter
+// than the time a sleeping timer needs (a period without a key after the
+// frame that drew one) in all but the presses whose picture came late.
+constexpr int kCloseKeyPresses = 150;
+// A frame that starts this little before a beat (the timer's thread and
+// the probe's clock read a moment apart) is that beat's.
+constexpr double kEarlyFrameMs = 0.5;
 constexpr int kProbeX = 25;  // inside the editor cursor's top edge on cell (0, 2)
 constexpr int kProbeY = 100;
 constexpr int kCellLeft = 0;  // the window area of cell (0, 2)
@@ -201,38 +219,87 @@ double nanosecondsOf(Clock::time_point time)
         std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
 }
 
+// Presses of the keys in `keys` in turn, each held until the cell under the
+// cursor changes, then let go, then a pause drawn from `pause`. (The library
+// takes a key's release followed within 4 ms by a press of the same key for
+// the system's key repeat, and drops both: presses close together take
+// turns between two keys.)
+void pressSeries(Window window, int count, const std::vector<KeySym>& keys,
+                 std::uniform_real_distribution<double> pause, std::mt19937& random,
+                 std::vector<Clock::time_point>& presses, std::vector<double>& latencies)
+{
+    for (int press = 0; press < count; ++press) {
+        const KeySym key = keys[static_cast<std::size_t>(press) % keys.size()];
+        const std::vector<std::uint32_t> before =
+            grab(window, kCellLeft, kCellTop, kCellSize, kCellSize);
+        const Clock::time_point pressed = Clock::now();
+        sendKey(key, true);
+        waitFor([&] { return grab(window, kCellLeft, kCellTop, kCellSize, kCellSize) != before; },
+                10, "a key press never showed");
+        latencies.push_back(millisecondsSince(pressed));
+        presses.push_back(pressed);
+        sendKey(key, false);
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(pause(random)));
+    }
+}
+
+struct ReportedFrames {
+    double start = -1;                              // the timer's first start
+    std::vector<std::pair<double, double>> frames;  // woke, flipped
+    std::vector<double> stops;                      // the timer stopped
+};
+
+ReportedFrames readFrameClock(const char* path)
+{
+    std::ifstream clock(path);
+    ReportedFrames reported;
+    for (std::string kind; clock >> kind;) {
+        if (kind == "start") {
+            clock >> reported.start;
+        } else if (kind == "stop") {
+            double stopped = 0;
+            clock >> stopped;
+            reported.stops.push_back(stopped);
+        } else {
+            double woke = 0, flipped = 0;
+            clock >> woke >> flipped;
+            reported.frames.emplace_back(woke, flipped);
+        }
+    }
+    return reported;
+}
+
 // Each press with its parts, from the frames the program reported: the
-// first frame that started after the press is the one that showed it.
+// first frame that started after the press is the one that showed it. The
+// timer was running at a press if it was not stopped after the picture of
+// the press before, up to the frame that showed this one.
 void logPresses(const std::string& name, const std::vector<Clock::time_point>& presses,
                 const std::vector<double>& latencies)
 {
     const char* logPath = std::getenv("PRESS_LOG");
     const char* clockPath = std::getenv("GORVANE_FRAME_CLOCK");
     if (logPath == nullptr || clockPath == nullptr) return;
-    std::ifstream clock(clockPath);
-    double start = -1;
-    std::vector<std::pair<double, double>> frames;  // woke, flipped
-    for (std::string kind; clock >> kind;) {
-        if (kind == "start") {
-            clock >> start;
-        } else {
-            double woke = 0, flipped = 0;
-            clock >> woke >> flipped;
-            frames.emplace_back(woke, flipped);
-        }
-    }
-    if (start < 0) giveUp("the program reported no timer start (GORVANE_FRAME_CLOCK)");
+    const ReportedFrames reported = readFrameClock(clockPath);
+    if (reported.start < 0) giveUp("the program reported no timer start (GORVANE_FRAME_CLOCK)");
     std::ofstream log(logPath, std::ios::app);
     const double period = kPeriodMs * 1e6;
+    double previousPicture = 0;
     for (std::size_t i = 0; i < presses.size(); ++i) {
         const double press = nanosecondsOf(presses[i]);
         const double picture = press + latencies[i] * 1e6;
-        const auto frame = std::find_if(frames.begin(), frames.end(),
+        const auto frame = std::find_if(reported.frames.begin(), reported.frames.end(),
                                         [&](const auto& f) { return f.first >= press; });
-        if (frame == frames.end()) giveUp("no frame reported after a press");
-        const double beat = start + std::ceil((press - start) / period) * period;
+        if (frame == reported.frames.end()) giveUp("no frame reported after a press");
+        const double early = kEarlyFrameMs * 1e6;
+        const double beat =
+            reported.start + std::floor((frame->first + early - reported.start) / period) * period;
+        const bool stopped =
+            std::any_of(reported.stops.begin(), reported.stops.end(),
+                        [&](double stop) { return stop > previousPicture && stop < frame->first; });
         log << name << ' ' << latencies[i] << ' ' << (frame->first - press) / 1e6 << ' '
-            << (picture - frame->first) / 1e6 << ' ' << (picture - beat) / 1e6 << '\n';
+            << (picture - frame->first) / 1e6 << ' ' << (picture - beat) / 1e6 << ' '
+            << (stopped ? "woken" : "running") << '\n';
+        previousPicture = picture;
     }
 }
 
@@ -281,21 +348,14 @@ int main(int argc, char** argv)
                               ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
                               : std::random_device{}();
     std::mt19937 random(seed);
-    std::uniform_real_distribution<double> pause(kPauseMs, kPauseMs + kPausePeriods * kPeriodMs);
     std::vector<double> latencies;
     std::vector<Clock::time_point> presses;
-    for (int press = 0; press < kKeyPresses; ++press) {
-        const std::vector<std::uint32_t> before =
-            grab(window, kCellLeft, kCellTop, kCellSize, kCellSize);
-        const Clock::time_point pressed = Clock::now();
-        sendKey(XK_Right, true);
-        waitFor([&] { return grab(window, kCellLeft, kCellTop, kCellSize, kCellSize) != before; },
-                10, "a key press never showed");
-        latencies.push_back(millisecondsSince(pressed));
-        presses.push_back(pressed);
-        sendKey(XK_Right, false);
-        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(pause(random)));
-    }
+    pressSeries(
+        window, kKeyPresses, {XK_Right},
+        std::uniform_real_distribution<double>(kPauseMs, kPauseMs + kPausePeriods * kPeriodMs),
+        random, presses, latencies);
+    pressSeries(window, kCloseKeyPresses, {XK_Right, XK_Left},
+                std::uniform_real_distribution<double>(0.0, kPeriodMs), random, presses, latencies);
     const long peakKb = peakMemoryKb(child);
 
     sendKey(XK_Escape, true);
@@ -303,8 +363,10 @@ int main(int argc, char** argv)
     int status = 0;
     waitpid(child, &status, 0);
     logPresses(name, presses, latencies);
+    // The figures of key to screen are those of the presses far apart, as
+    // a user's are.
+    const std::vector<double> apart(latencies.begin(), latencies.begin() + kKeyPresses);
     std::printf("%s %.1f %.3f %.2f %.2f %ld %.1f\n", name.c_str(), startupMs, idle.cpuPercent,
-                percentile(latencies, 0.5), percentile(latencies, 0.95), peakKb,
-                idle.wakeupsPerSecond);
+                percentile(apart, 0.5), percentile(apart, 0.95), peakKb, idle.wakeupsPerSecond);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }

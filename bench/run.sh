@@ -8,8 +8,12 @@
 # and `flip`, from every press of the run. It is run by hand. It fails when
 # the editor's after-beat part (from the beat a press waits for to the
 # picture) is more than AFTER_BEAT_SLACK ms (3 by default) above `tick`'s in
-# the same run: a frame late after its beat. The pauses between presses are
-# random, from a seed printed at the start; BENCH_SEED=N repeats a run.
+# the same run: a frame late after its beat. That is checked over all
+# presses, and again over those that found the editor's timer running (the
+# presses close together), since a press that wakes a sleeping timer gets
+# its first beats from the loop's own timed waits, on time whether or not
+# the timer was started again. The pauses between presses are random, from
+# a seed printed at the start; BENCH_SEED=N repeats a run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -164,31 +168,60 @@ done
 echo
 build-bench/bench/micro_bench --benchmark_min_time=0.5 2>/dev/null | grep -E '^(draw|read|write|Benchmark|-)'
 
-# Percentile $3 (0 to 1) of column $2 of the presses of program $1.
+# Percentile $3 (0 to 1) of column $2 of the presses of program $1; with $4,
+# only of the presses that found its timer so ("running" or "woken").
 press_percentile() {
-    awk -v kind="$1" -v column="$2" '$1 == kind { print $column }' "$PRESS_LOG" | sort -g |
+    awk -v kind="$1" -v column="$2" -v timer="${4:-}" \
+        '$1 == kind && (timer == "" || $6 == timer) { print $column }' "$PRESS_LOG" | sort -g |
         awk -v p="$3" '{ v[NR] = $1 } END { if (NR == 0) print "-"; else printf "%.2f", v[int(p * (NR - 1) + 1.5)] }'
+}
+# How many presses of program $1 found its timer so ($2).
+press_count() {
+    awk -v kind="$1" -v timer="$2" '$1 == kind && $6 == timer' "$PRESS_LOG" | wc -l
 }
 echo
 echo "Key to screen and its parts, every press of the run ($(awk '$1 == "editor"' "$PRESS_LOG" | wc -l) per program), median / p95 ms:"
 printf '| %-28s | %15s | %15s | %15s |\n' part editor tick flip
 printf '|%s|%s|%s|%s|\n' ------------------------------ ----------------- ----------------- -----------------
-for part in "key to screen:2" "press to frame start:3" "frame start to picture:4" "after the beat (to picture):5"; do
-    label=${part%:*}
-    column=${part##*:}
+for part in "key to screen:2:" "press to frame start:3:" "frame start to picture:4:" \
+    "after the beat (to picture):5:" "  timer found running:5:running" "  timer woken by the press:5:woken"; do
+    label=${part%%:*}
+    column=${part#*:}
+    timer=${column#*:}
+    column=${column%%:*}
     row=()
     for kind in editor tick flip; do
-        row+=("$(press_percentile "$kind" "$column" 0.5) / $(press_percentile "$kind" "$column" 0.95)")
+        row+=("$(press_percentile "$kind" "$column" 0.5 "$timer") / $(press_percentile "$kind" "$column" 0.95 "$timer")")
     done
     printf '| %-28s | %15s | %15s | %15s |\n' "$label" "${row[@]}"
 done
+echo "presses that found the timer running / woke it: editor $(press_count editor running) / $(press_count editor woken), tick $(press_count tick running) / $(press_count tick woken), flip $(press_count flip running) / $(press_count flip woken)"
+
 echo
 echo "ratios: $line"
-editor_after=$(press_percentile editor 5 0.5)
-tick_after=$(press_percentile tick 5 0.5)
-excess=$(awk -v e="$editor_after" -v t="$tick_after" 'BEGIN { printf "%.2f", e - t }')
-echo "after-beat median: editor $editor_after ms, tick $tick_after ms, editor - tick = $excess ms (allowed: $slack)"
-if awk -v x="$excess" -v s="$slack" 'BEGIN { exit !(x > s) }'; then
-    echo "FAILED: the editor's frames land more than $slack ms later after their beat than tick's" >&2
-    exit 1
+# The editor's after-beat median against tick's, over the presses that
+# found the timer as $1 says ("" for all of them), described by $2.
+# False if it is more than the slack above.
+after_beat_within_slack() {
+    local editor_after tick_after excess
+    editor_after=$(press_percentile editor 5 0.5 "$1")
+    tick_after=$(press_percentile tick 5 0.5 "$1")
+    excess=$(awk -v e="$editor_after" -v t="$tick_after" 'BEGIN { printf "%.2f", e - t }')
+    echo "after-beat median, $2: editor $editor_after ms, tick $tick_after ms, editor - tick = $excess ms (allowed: $slack)"
+    if awk -v x="$excess" -v s="$slack" 'BEGIN { exit !(x > s) }'; then
+        echo "FAILED: $2, the editor's frames land more than $slack ms later after their beat than tick's" >&2
+        return 1
+    fi
+}
+# Enough presses of the editor must have found its timer running for their
+# median to say anything: a tenth of its presses.
+fewest_running=$(($(awk '$1 == "editor"' "$PRESS_LOG" | wc -l) / 10))
+status=0
+after_beat_within_slack "" "all presses" || status=1
+if [ "$(press_count editor running)" -lt "$fewest_running" ]; then
+    echo "FAILED: only $(press_count editor running) presses found the editor's timer running (fewer than $fewest_running): the frames after a running timer's beat were not measured" >&2
+    status=1
+else
+    after_beat_within_slack running "presses that found the timer running" || status=1
 fi
+exit $status

@@ -51,6 +51,11 @@ add_executable(send_windows_event support/send_windows_event.cpp)
 add_executable(save_loop support/save_loop.cpp)
 target_link_libraries(save_loop PRIVATE gorvane_save)
 
+# Takes a level's lock and holds it until it is killed: the fault tests of
+# the Windows build kill it while another save waits.
+add_executable(lock_holder support/lock_holder.cpp)
+target_link_libraries(lock_holder PRIVATE gorvane_save)
+
 # The view drawn by the real library through Direct3D (the driver the
 # editor falls back to) into a real window, read back through GDI (from the
 # X server, under Wine).

@@ -70,6 +70,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(testDisplay(), nullptr) << "these tests need an X server in $DISPLAY";
+        // Whatever a test before this one left held. (Not at the end of a
+        // test: some end the X server itself.)
+        releaseHeldKeys();
         std::filesystem::copy(SPRITES_PATH, work.file("sprites"),
                               std::filesystem::copy_options::recursive);
         mkdir(work.file("levels").c_str(), 0755);

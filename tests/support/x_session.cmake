@@ -8,6 +8,6 @@ if(NOT TARGET x_session)
     ${CMAKE_CURRENT_LIST_DIR}/window_image.cpp
     ${CMAKE_CURRENT_LIST_DIR}/temp_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/temp_folder_posix.cpp)
-  target_link_libraries(x_session PUBLIC X11 Xdamage)
+  target_link_libraries(x_session PUBLIC X11 Xdamage Xtst)
   target_include_directories(x_session PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 endif()

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -493,6 +494,29 @@ void tapKey(const std::string& keyName)
 {
     pressKey(keyName);
     releaseKey(keyName);
+}
+
+void releaseHeldKeys()
+{
+    Display* display = testDisplay();
+    char keys[32];
+    XQueryKeymap(display, keys);
+    for (int code = 8; code < 256; ++code) {
+        if ((keys[code / 8] & (1 << (code % 8))) != 0) {
+            XTestFakeKeyEvent(display, static_cast<unsigned>(code), False, CurrentTime);
+        }
+    }
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned buttons = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
+                  &buttons);
+    for (unsigned button = 1; button <= 5; ++button) {
+        if ((buttons & (Button1Mask << (button - 1))) != 0) {
+            XTestFakeButtonEvent(display, button, False, CurrentTime);
+        }
+    }
+    XSync(display, False);
 }
 
 EditorRun startEditorProcess(const std::string& editorPath, const std::string& workingFolder,

@@ -93,6 +93,11 @@ void focusWindow(XWindow window);
 void pressKey(const std::string& keyName);    // key down only
 void releaseKey(const std::string& keyName);  // key up only
 void tapKey(const std::string& keyName);      // down, then up
+// Lets go of every key and mouse button the X server holds down. The server
+// outlives each test: a key that a test pressed and never let go (it failed
+// or was killed between the two) would stay down, and the next test's own
+// press of that key would then be no press at all.
+void releaseHeldKeys();
 
 struct EditorRun {
     pid_t pid = -1;

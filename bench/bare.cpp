@@ -1,27 +1,7 @@
 // Baseline "bare": each frame clears the back buffer to one colour and flips.
-#include <allegro5/allegro.h>
-
-#include "baseline_loop.h"
-
-namespace {
-
-bool setUpNothing()
-{
-    return true;
-}
-
-void clearAndFlip(ALLEGRO_DISPLAY*, int red, int green, int blue)
-{
-    al_clear_to_color(al_map_rgb(static_cast<unsigned char>(red), static_cast<unsigned char>(green),
-                                 static_cast<unsigned char>(blue)));
-    al_flip_display();
-}
-
-void tearDownNothing() {}
-
-}  // namespace
+#include "clear_frame.h"
 
 int main()
 {
-    return runBaseline({setUpNothing, clearAndFlip, tearDownNothing}, Redraw::everyFrame);
+    return runBaseline(kClearFrame, Redraw::everyFrame);
 }

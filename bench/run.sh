@@ -33,6 +33,7 @@ cmake --build build-bench -j"$(nproc)" >/dev/null
 scratch=$(mktemp -d)
 trap 'kill "${xvfb_pid:-}" 2>/dev/null; rm -rf "$scratch"' EXIT
 . tools/xvfb.sh
+. bench/medians.sh
 start_xvfb "$scratch" 1024x768x24
 
 # Tiled on a 16 x 14 map of the same cells as the sample level, drawn from
@@ -124,13 +125,6 @@ for round in $(seq "$rounds"); do
     done
 done
 
-# Median of column $2 for program $1, or "-" where it has none.
-median() {
-    awk -v kind="$1" -v column="$2" '$1 == kind && $column != "-" { print $column }' "$results" |
-        sort -g | awk '{ v[NR] = $1 } END {
-            if (NR == 0) print "-"
-            else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f", a / b }'
 }

@@ -33,6 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 . tools/xvfb.sh
+. bench/medians.sh
 start_xvfb "$scratch" 1024x768x24
 
 disks=(normal)
@@ -71,12 +72,6 @@ for round in $(seq "$rounds"); do
     echo "round $round/$rounds: $(tail -n1 "$results")" >&2
 done
 
-median() {
-    awk -v kind="$1" -v column="$2" '$1 == kind && $column != "-" { print $column }' "$results" |
-        sort -g | awk '{ v[NR] = $1 } END {
-            if (NR == 0) print "-"
-            else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 echo
 for index in "${!editors[@]}"; do echo "editor$index: ${editors[$index]}"; done
 echo "Medians of $rounds rounds on $(nproc) cores"

@@ -14,3 +14,13 @@ void initialiseGeometry(LevelGrid& grid)
         }
     }
 }
+
+bool sameTypes(const LevelGrid& one, const LevelGrid& other)
+{
+    for (int column = 0; column < kGridColumns; ++column) {
+        for (int row = 0; row < kGridRows; ++row) {
+            if (cellAt(one, column, row).type != cellAt(other, column, row).type) return false;
+        }
+    }
+    return true;
+}

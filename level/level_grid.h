@@ -52,3 +52,6 @@ inline const Tile& cellAt(const LevelGrid& grid, int column, int row)
 {
     return grid.tiles[column][row];
 }
+
+// True if every cell of the two grids has the same type.
+bool sameTypes(const LevelGrid& one, const LevelGrid& other);

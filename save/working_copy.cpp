@@ -75,16 +75,6 @@ bool isRecoveryFolder(const std::vector<std::string>& folders, std::size_t index
     return true;
 }
 
-bool sameTypes(const LevelGrid& one, const LevelGrid& other)
-{
-    for (int column = 0; column < kGridColumns; ++column) {
-        for (int row = 0; row < kGridRows; ++row) {
-            if (cellAt(one, column, row).type != cellAt(other, column, row).type) return false;
-        }
-    }
-    return true;
-}
-
 // The grid a file holds, if it holds a whole level in the editor's own
 // form, as every version of a working copy does.
 bool readWholeVersion(const std::string& path, LevelGrid& grid)

@@ -18,25 +18,6 @@
 
 namespace {
 
-// Context switches of all the process's threads so far: how often they
-// woke.
-long contextSwitches(pid_t pid)
-{
-    long total = 0;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream status(task.path() / "status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.find("ctxt_switches:") != std::string::npos) {
-                total += std::atol(line.substr(line.find(':') + 1).c_str());
-            }
-        }
-    }
-    return total;
-}
-
 // Asleep for a second: its threads woke fewer times than a running 60 Hz
 // timer alone makes them (its thread and the loop, at every tick, well over
 // 100); asleep only the library's X event thread wakes, about ten times.

@@ -12,13 +12,6 @@ using EditorSharedLevel = Editor;
 
 namespace {
 
-// The level with cell (0, 2) set to `value`.
-std::string withFirstCell(std::string level, char value)
-{
-    level[2 * kLineLength] = value;
-    return level;
-}
-
 }  // namespace
 
 // A log-out sends SIGTERM to every editor at once (under Wine, a log-off
@@ -38,13 +31,7 @@ TEST_F(EditorSharedLevel, TwoEditorsOnOneLevelEndedTogetherLoseNothing)
         writeFile(work.file("levels/shared.lvl"), original);
         std::remove(work.file("levels/shared.lvl~").c_str());
         EditorRun editors[2];
-        for (int which = 0; which < 2; ++which) {
-            start({"levels/shared.lvl"});
-            editors[which] = run;
-            waitForFirstFrame();
-            switchMode(kRed);
-            for (int press = 0; press <= which; ++press) raiseFirstCell();
-        }
+        startTwoEditors(editors, "levels/shared.lvl", "levels/shared.lvl");
         quitFromOutside(editors);
         EXPECT_EQ(waitForExit(editors[0], kPatience), 0) << "round " << round;
         EXPECT_EQ(waitForExit(editors[1], kPatience), 0) << "round " << round;

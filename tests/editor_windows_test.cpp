@@ -335,13 +335,7 @@ public:
             for (const std::string& copy : copyNames)
                 std::remove(work.file("levels/" + copy).c_str());
             EditorRun editors[2];
-            for (int which = 0; which < 2; ++which) {
-                start({which == 0 ? first : second});
-                editors[which] = run;
-                waitForFirstFrame();
-                switchMode(kRed);
-                for (int press = 0; press <= which; ++press) raiseFirstCell();
-            }
+            startTwoEditors(editors, first, second);
             quitFromOutside(editors);
             EXPECT_EQ(waitForExit(editors[0], kPatience), 0) << "round " << round;
             EXPECT_EQ(waitForExit(editors[1], kPatience), 0) << "round " << round;
@@ -439,21 +433,7 @@ TEST_F(WindowsEditor, SleepsWhenLeftAlone)
     writeFile(work.file("levels/idle.lvl"), levelWith(7, 7, '3'));
     start({"levels/idle.lvl"});
     waitForFirstFrame();
-    const auto switches = [&] {
-        long total = 0;
-        std::error_code error;
-        const std::string tasks = "/proc/" + std::to_string(run.pid) + "/task";
-        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-            std::ifstream status(task.path() / "status");
-            std::string line;
-            while (std::getline(status, line)) {
-                if (line.find("ctxt_switches:") != std::string::npos) {
-                    total += std::atol(line.substr(line.find(':') + 1).c_str());
-                }
-            }
-        }
-        return total;
-    };
+    const auto switches = [&] { return contextSwitches(run.pid); };
     EXPECT_TRUE(waitUntil(
         [&] {
             const long before = switches();

@@ -13,13 +13,6 @@
 
 namespace {
 
-// The level with cell (0, 2) set to `value`.
-std::string withFirstCell(std::string level, char value)
-{
-    level[2 * kLineLength] = value;
-    return level;
-}
-
 bool isWorkingCopyOf(const std::string& path, const std::string& levelStem)
 {
     const std::string name = path.substr(path.rfind('/') + 1);
@@ -140,13 +133,7 @@ TEST_F(EditorWorkingCopy, TwoEditorsKilledTogetherLeaveACopyEach)
     const std::string original = levelWith(7, 7, '3');
     writeFile(work.file("levels/shared.lvl"), original);
     EditorRun editors[2];
-    for (int which = 0; which < 2; ++which) {
-        start({"levels/shared.lvl"});
-        editors[which] = run;
-        waitForFirstFrame();
-        switchMode(kRed);
-        for (int press = 0; press <= which; ++press) raiseFirstCell();
-    }
+    startTwoEditors(editors, "levels/shared.lvl", "levels/shared.lvl");
     const std::multiset<std::string> bothEdits = {withFirstCell(original, '1'),
                                                   withFirstCell(original, '2')};
     EXPECT_TRUE(waitForCopies(bothEdits)) << "not one working copy for each editor";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(LevelGrid, GeometryFollowsColumnAndRow)
 {
     static LevelGrid grid;  // static like the editor's: every type starts at 0
@@ -39,5 +41,19 @@ TEST(LevelGrid, GeometryLeavesTypesAlone)
         for (int row = 0; row < kGridRows; ++row) {
             EXPECT_EQ(cellAt(grid, column, row).type, column * 14 + row);
         }
+    }
+}
+
+// Only the types count: a grid with its geometry and one without are the
+// same level, and one cell anywhere, the last included, tells two apart.
+TEST(LevelGrid, SameTypesComparesEveryCellsTypeAlone)
+{
+    static LevelGrid placed, bare;
+    initialiseGeometry(placed);
+    EXPECT_TRUE(sameTypes(placed, bare));
+    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{15, 13}, std::pair{7, 1}}) {
+        LevelGrid changed = bare;
+        cellAt(changed, column, row).type = 3;
+        EXPECT_FALSE(sameTypes(placed, changed)) << column << "," << row;
     }
 }

@@ -51,6 +51,29 @@ TEST(SaveFaults, AKilledSaveNeverLeavesADamagedLevel)
 
 namespace {
 
+bool straceInstalled()
+{
+    return std::system("command -v strace >/dev/null 2>&1") == 0;
+}
+
+// The system calls of one save of a level over an older one at `path`, in
+// the folder, as strace saw them: opens, syncs, renames, closes and dups.
+// Empty, with a failure reported, if the traced save failed.
+std::string traceOfOneSave(const TempFolder& folder, const std::string& path)
+{
+    EXPECT_TRUE(writeLevel(path, gridOfType(1)));
+    const std::string trace = folder.file("trace");
+    // The leak check of a sanitizer build can't run under a tracer.
+    const std::string command =
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq -o '" + trace +
+        "' -e trace=open,openat,fsync,fdatasync,rename,renameat,renameat2,close,dup,dup2,dup3 "
+        "'" SAVE_LOOP_PATH "' '" +
+        path + "' 1 >/dev/null";
+    const bool saved = std::system(command.c_str()) == 0 && readFile(path) == levelOfType(1);
+    EXPECT_TRUE(saved) << command;
+    return saved ? readFile(trace) : std::string();
+}
+
 // The first quoted name in a traced call.
 std::string quotedName(const std::string& line, std::size_t from = 0)
 {
@@ -68,30 +91,19 @@ std::string quotedName(const std::string& line, std::size_t from = 0)
 // through any descriptor open on it, before the rename.
 TEST(SaveFaults, TheNewLevelIsOnDiskBeforeItIsRenamedIntoPlace)
 {
-    if (std::system("command -v strace >/dev/null 2>&1") != 0) {
+    if (!straceInstalled())
         GTEST_SKIP() << "SKIPPED: strace is not installed (./test.sh installs it)";
-    }
     TempFolder folder;
     const std::string path = folder.file("level.lvl");
-    ASSERT_TRUE(writeLevel(path, gridOfType(1)));
-    const std::string trace = folder.file("trace");
-    // The leak check of a sanitizer build can't run under a tracer.
-    const std::string command =
-        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
-        "strace -qq -o '" +
-        trace +
-        "' -e trace=open,openat,fsync,fdatasync,rename,renameat,"
-        "renameat2,close,dup,dup2,dup3 '" SAVE_LOOP_PATH "' '" +
-        path + "' 1 >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    EXPECT_EQ(readFile(path), levelOfType(1));
+    const std::string trace = traceOfOneSave(folder, path);
+    ASSERT_FALSE(trace.empty());
 
     // Which file each descriptor is open on, by the name it was opened by
     // (a descriptor reopened through /proc/self/fd/N is the same file).
     std::map<int, std::string> openOn;
     std::set<std::string> synced;
     bool renamed = false;
-    std::istringstream lines(readFile(trace));
+    std::istringstream lines(trace);
     const std::regex result(R"(= (-?\d+))");
     for (std::string line; std::getline(lines, line);) {
         std::smatch got;
@@ -120,4 +132,48 @@ TEST(SaveFaults, TheNewLevelIsOnDiskBeforeItIsRenamedIntoPlace)
         }
     }
     EXPECT_TRUE(renamed) << "no rename onto the level in the trace";
+}
+
+// A power cut soon after a save must not bring the old level back: the
+// rename that puts the new level under its name is itself on disk only
+// once the folder is synced. Checked on a trace of the system calls of one
+// save.
+TEST(SaveFaults, TheFolderIsSyncedAfterTheNewLevelIsRenamedIntoIt)
+{
+    if (!straceInstalled())
+        GTEST_SKIP() << "SKIPPED: strace is not installed (./test.sh installs it)";
+    TempFolder folder;
+    const std::string path = folder.file("level.lvl");
+    const std::string trace = traceOfOneSave(folder, path);
+    ASSERT_FALSE(trace.empty());
+
+    // The descriptors open on the folder, the rename onto the level through
+    // one of them, and a sync through one before the save lets go of it.
+    std::map<int, bool> onFolder;
+    bool renamed = false;
+    bool syncedAfter = false;
+    std::istringstream lines(trace);
+    const std::regex call(R"(^(\w+)\((\d+|AT_FDCWD)?.*= (-?\d+))");
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch got;
+        if (!std::regex_search(line, got, call)) continue;
+        const std::string name = got[1];
+        const int first = got[2].matched && got[2] != "AT_FDCWD" ? std::stoi(got[2]) : -1;
+        const int value = std::stoi(got[3]);
+        if ((name == "open" || name == "openat") && value >= 0) {
+            onFolder[value] = line.find("\"" + folder.path + "\"") != std::string::npos;
+        } else if (name.rfind("dup", 0) == 0 && value >= 0) {
+            onFolder[value] = onFolder[first];
+        } else if (name == "close") {
+            onFolder.erase(first);
+        } else if (name.rfind("rename", 0) == 0 && value == 0 &&
+                   line.find("\"level.lvl\"") != std::string::npos) {
+            renamed = true;
+        } else if ((name == "fsync" || name == "fdatasync") && value == 0 && renamed &&
+                   onFolder[first]) {
+            syncedAfter = true;
+        }
+    }
+    EXPECT_TRUE(renamed) << "no rename onto the level in the trace:\n" << trace;
+    EXPECT_TRUE(syncedAfter) << "the folder was not synced after the rename:\n" << trace;
 }

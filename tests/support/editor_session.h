@@ -9,8 +9,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "temp_folder.h"
@@ -47,11 +49,36 @@ inline std::string levelWith(int column, int row, char value)
                        kLineEnd);
 }
 
+// The level with cell (0, 2) set to `value`.
+inline std::string withFirstCell(std::string level, char value)
+{
+    level[2 * kLineLength] = value;
+    return level;
+}
+
 // A level after editFirstCell: cell (0, 2) is of type 1.
 inline std::string withFirstCellRaised(std::string level)
 {
-    level[2 * kLineLength] = '1';
-    return level;
+    return withFirstCell(std::move(level), '1');
+}
+
+// Context switches of all the process's threads so far: how often they
+// woke.
+inline long contextSwitches(pid_t pid)
+{
+    long total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.find("ctxt_switches:") != std::string::npos) {
+                total += std::atol(line.substr(line.find(':') + 1).c_str());
+            }
+        }
+    }
+    return total;
 }
 
 // A window pixel inside the top edge of the cursor's outline on (column, row).
@@ -192,6 +219,21 @@ protected:
     {
         switchMode(kRed);
         raiseFirstCell();
+    }
+
+    // Two editors, the first on `first`, the second on `second`, each in
+    // edit mode with cell (0, 2) raised: once by the first, twice by the
+    // second.
+    void startTwoEditors(EditorRun (&editors)[2], const std::string& first,
+                         const std::string& second)
+    {
+        for (int which = 0; which < 2; ++which) {
+            start({which == 0 ? first : second});
+            editors[which] = run;
+            waitForFirstFrame();
+            switchMode(kRed);
+            for (int press = 0; press <= which; ++press) raiseFirstCell();
+        }
     }
 
     TempFolder work;

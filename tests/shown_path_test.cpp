@@ -1,0 +1,93 @@
+// Paths as messages show them: nothing in a name reaches a terminal as a
+// command, and every other name reads as it is.
+#include "rules/shown_path.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct ShownCase {
+    const char* what;
+    std::string path;
+    std::string shown;
+};
+
+const ShownCase kShownCases[] = {
+    {"a plain name", "levels/castle.lvl", "levels/castle.lvl"},
+    {"accented and other scripts", "Niveau \xc3\xa9.lvl \xe6\xb0\xb4 \xf0\x9f\x90\x89",
+     "Niveau \xc3\xa9.lvl \xe6\xb0\xb4 \xf0\x9f\x90\x89"},
+    {"quotes and spaces", "a \"b\" 'c'.lvl", "a \"b\" 'c'.lvl"},
+    {"a title set and the screen cleared", "\x1b]0;X\x07\x1b[2J.lvl", "\\e]0;X\\x07\\e[2J.lvl"},
+    {"a forged second line", "a.lvl\nUnsaved work", "a.lvl\\nUnsaved work"},
+    {"carriage return and tab", "a\rb\tc", "a\\rb\\tc"},
+    {"the other C0 bytes and DEL", std::string("\x01\x1f\x7f", 3) + std::string(1, '\0'),
+     "\\x01\\x1f\\x7f\\x00"},
+    {"a C1 control in UTF-8 (NEL, CSI)",
+     "a\xc2\x85"
+     "b\xc2\x9b",
+     "a\\xc2\\x85b\\xc2\\x9b"},
+    {"the first character past C1", "\xc2\xa0", "\xc2\xa0"},
+    {"line and paragraph separators",
+     "a\xe2\x80\xa8"
+     "b\xe2\x80\xa9",
+     "a\\xe2\\x80\\xa8b\\xe2\\x80\\xa9"},
+    {"a bidirectional override",
+     "a\xe2\x80\xae"
+     "b",
+     "a\\xe2\\x80\\xaeb"},
+    {"a stray C1 byte, as an 8-bit terminal reads CSI",
+     "a\x9b"
+     "2J",
+     "a\\x9b2J"},
+    {"a continuation byte alone", "\x80", "\\x80"},
+    {"a sequence cut short", "a\xc3", "a\\xc3"},
+    {"a lead byte before a plain one", "\xe6z", "\\xe6z"},
+    {"an overlong slash", "\xc0\xaf", "\\xc0\\xaf"},
+    {"an overlong three-byte form", "\xe0\x80\xaf", "\\xe0\\x80\\xaf"},
+    {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+    {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+    {"Windows folders", "C:\\levels\\a.lvl", "C:\\levels\\a.lvl"},
+    {"a backslash before an escape's letter", "C:\\new\\x\\e\\r\\t",
+     "C:\\\\new\\\\x\\\\e\\\\r\\\\t"},
+    {"two backslashes", "\\\\server\\share", "\\\\\\server\\share"},
+    {"a backslash before an escaped byte", "a\\\x1b", "a\\\\\\e"},
+    {"a backslash at the end", "a\\", "a\\"},
+    {"nothing", "", ""},
+};
+
+TEST(ShownPath, WritesOutWhatWouldActOnATerminal)
+{
+    for (const ShownCase& shownCase : kShownCases) {
+        EXPECT_EQ(shownPath(shownCase.path), shownCase.shown) << shownCase.what;
+    }
+}
+
+// Every byte from 0 to 255, alone: none that acts on a terminal is left,
+// and what is shown never holds more than the bytes set aside for it.
+TEST(ShownPath, LeavesNoControlByte)
+{
+    for (int value = 0; value < 256; ++value) {
+        const std::string path = "a" + std::string(1, static_cast<char>(value)) + "b";
+        const std::string shown = shownPath(path);
+        EXPECT_LE(shown.size(), path.size() * kShownBytesPerByte) << value;
+        for (const char c : shown) {
+            const auto byte = static_cast<unsigned char>(c);
+            EXPECT_FALSE(byte < 0x20 || byte == 0x7F || byte >= 0x80) << value;
+        }
+    }
+}
+
+TEST(ShownPath, AppendsWithoutMoreRoomThanSetAside)
+{
+    const std::string path(100, '\x1b');
+    std::string shown = "x";
+    shown.reserve(1 + path.size() * kShownBytesPerByte);
+    const char* const room = shown.data();
+    appendShownPath(shown, path);
+    EXPECT_EQ(shown.data(), room);
+    EXPECT_EQ(shown.size(), 1 + 2 * path.size());
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 #include "save/recovery_copy.h"
 
+#include <cstddef>
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <sstream>
 
@@ -77,11 +79,62 @@ std::string recoveryCopyCandidate(const std::string& levelName, const std::tm& t
     return uniqueRecoveryFileName(levelName, time, randomTemporarySuffix());
 }
 
+namespace {
+
+// The refusals seen this run, and how many of them were handed out to be
+// told. Recovery folders are looked at from the working copy's writer
+// thread too.
+std::mutex refusalsLock;
+std::vector<RefusedFolder> refusals;
+std::size_t refusalsTold = 0;
+
+void noteRefusal(const std::string& folder, FolderRefusal why)
+{
+    const std::lock_guard<std::mutex> hold(refusalsLock);
+    for (const RefusedFolder& seen : refusals) {
+        if (seen.folder == folder) return;
+    }
+    refusals.push_back({folder, why});
+}
+
+// The folders that are missing or the user's own.
+std::vector<std::string> usableFolders(const std::vector<std::string>& candidates)
+{
+    std::vector<std::string> usable;
+    for (const std::string& folder : candidates) {
+        const FolderRefusal why = recoveryFolderRefusal(folder);
+        if (why == FolderRefusal::none) {
+            usable.push_back(folder);
+        } else {
+            noteRefusal(folder, why);
+        }
+    }
+    return usable;
+}
+
+}  // namespace
+
+std::vector<std::string> recoveryFolders()
+{
+    return usableFolders(candidateRecoveryFolders());
+}
+
+// Made before it is judged: a folder someone else made meanwhile under the
+// name is judged as it is, never taken for the one made here.
 std::vector<std::string> prepareRecoveryFolders()
 {
-    const std::vector<std::string> folders = recoveryFolders();
-    if (!folders.empty()) makeRecoveryFolder(folders.front());
-    return folders;
+    const std::vector<std::string> candidates = candidateRecoveryFolders();
+    if (!candidates.empty()) makeRecoveryFolder(candidates.front());
+    return usableFolders(candidates);
+}
+
+std::vector<RefusedFolder> newlyRefusedRecoveryFolders()
+{
+    const std::lock_guard<std::mutex> hold(refusalsLock);
+    std::vector<RefusedFolder> untold(refusals.begin() + static_cast<std::ptrdiff_t>(refusalsTold),
+                                      refusals.end());
+    refusalsTold = refusals.size();
+    return untold;
 }
 
 std::string writeRecoveryCopy(const std::string& levelPath, const LevelGrid& grid)

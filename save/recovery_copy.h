@@ -45,13 +45,36 @@ std::string writeRecoveryCopy(const std::string& levelPath, const LevelGrid& gri
 // empty string if no copy could be written anywhere.
 std::string writeRecoveryCopyOf(const std::string& levelPath, std::istream& contents);
 
-// The folders a recovery copy may go to, best first, as they are now:
-// nothing is made. One file for each system.
+// Why an existing folder is not the user's own, and so takes no copy:
+// someone else could delete the copies in it, or rename them.
+enum class FolderRefusal {
+    none,            // the user's own: theirs or the system's, and no one else may write it
+                     // (or only in a sticky folder such as /tmp, which keeps each file its owner's)
+    anotherUsers,    // it belongs to another user
+    othersMayWrite,  // others may write to it (its group, anyone, an ACL entry)
+};
+
+// The folders a recovery copy may go to, best first, as they are now,
+// leaving out those that exist but are not the user's own: nothing is made.
 std::vector<std::string> recoveryFolders();
 
-// Makes the first of them, with its parents, for the user alone, if it is
-// missing. One file for each system.
-void makeRecoveryFolder(const std::string& folder);
-
-// The recovery folders, having made the first if it was missing.
+// The recovery folders, having made the first if it was missing (and left
+// it out if what is there then is not the user's own).
 std::vector<std::string> prepareRecoveryFolders();
+
+struct RefusedFolder {
+    std::string folder;
+    FolderRefusal why = FolderRefusal::none;
+};
+
+// The recovery folders left out since the last call, each folder once a
+// run: for standard error to say why.
+std::vector<RefusedFolder> newlyRefusedRecoveryFolders();
+
+// Each system's own (recovery_folders_*.cpp): the folders a recovery copy
+// may go to, best first, whatever they are; the first of them made, with
+// its parents, for the user alone, if it is missing; and whether an
+// existing folder is the user's own (a missing one is refused by nothing).
+std::vector<std::string> candidateRecoveryFolders();
+void makeRecoveryFolder(const std::string& folder);
+FolderRefusal recoveryFolderRefusal(const std::string& folder);

@@ -37,7 +37,7 @@ std::string homeFolder()
 
 }  // namespace
 
-std::vector<std::string> recoveryFolders()
+std::vector<std::string> candidateRecoveryFolders()
 {
     std::vector<std::string> folders;
     std::string state = withoutTrailingSlashes(absoluteFromEnvironment("XDG_STATE_HOME"));
@@ -58,4 +58,19 @@ void makeRecoveryFolder(const std::string& path)
         mkdir(path.substr(0, slash).c_str(), 0700);
     }
     mkdir(path.c_str(), 0700);
+}
+
+// A folder is the user's own if it belongs to the user (or to the system,
+// as /tmp does) and no one else may write to it, or only as /tmp lets them:
+// sticky, so that no one but a file's owner (and the folder's) may remove
+// or rename it. The write bits of its group also stand for any ACL entry
+// that lets someone write.
+FolderRefusal recoveryFolderRefusal(const std::string& folder)
+{
+    struct stat status = {};
+    if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return FolderRefusal::none;
+    if (status.st_uid != geteuid() && status.st_uid != 0) return FolderRefusal::anotherUsers;
+    const bool othersMayWrite = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (othersMayWrite && (status.st_mode & S_ISVTX) == 0) return FolderRefusal::othersMayWrite;
+    return FolderRefusal::none;
 }

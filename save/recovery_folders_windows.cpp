@@ -27,7 +27,7 @@ std::wstring withoutTrailingSlash(std::wstring path)
 
 }  // namespace
 
-std::vector<std::string> recoveryFolders()
+std::vector<std::string> candidateRecoveryFolders()
 {
     std::vector<std::string> folders;
     const std::wstring localData = withoutTrailingSlash(environmentValue(L"LOCALAPPDATA"));
@@ -44,4 +44,11 @@ std::vector<std::string> recoveryFolders()
 void makeRecoveryFolder(const std::string& folder)
 {
     CreateDirectoryW(extendedPath(folder).c_str(), nullptr);
+}
+
+// Both folders are the user's own profile's, which only the user (and the
+// system's administrators) may write.
+FolderRefusal recoveryFolderRefusal(const std::string&)
+{
+    return FolderRefusal::none;
 }

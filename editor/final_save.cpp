@@ -4,8 +4,10 @@
 #include <new>
 
 #include "editor/quit_reserve.h"
+#include "editor/recovery_notices.h"
 #include "editor/standard_streams.h"
 #include "editor/working_copy_updates.h"
+#include "rules/shown_path.h"
 #include "save/file_names.h"
 
 namespace {
@@ -21,17 +23,23 @@ FinalSave outcome;
 // copy's, each as long as a path may be, and the words around them. Its
 // room is set aside when the session starts, so that the message can be
 // made when memory has run out.
-constexpr std::size_t kLongestFailureMessage = 3 * 4096 + 256;
+constexpr std::size_t kLongestFailureMessage = 3 * 4096 * kShownBytesPerByte + 256;
 
-void setFailureMessage(const std::string& recoveryCopyPath)
+void setFailureMessage(SessionSaveResult result, const std::string& workPath)
 {
     std::string& message = outcome.failureMessage;
-    message.assign("Failed to save level file \"").append(levelPath).append("\"! ");
-    if (recoveryCopyPath.empty()) {
+    message.assign("Failed to save level file \"");
+    appendShownPath(message, levelPath);
+    message.append("\"! ");
+    if (result == SessionSaveResult::notSaved) {
         message.append("The level was not saved.");
-    } else {
-        message.append("The level was kept in \"").append(recoveryCopyPath).append("\".");
+        return;
     }
+    message.append(result == SessionSaveResult::recovered
+                       ? "The level was kept in \""
+                       : "Its last changes could not be kept; the work before them is in \"");
+    appendShownPath(message, workPath);
+    message.append("\".");
 }
 
 // Before the save may wait for anything (another save's lock, a slow disk),
@@ -49,15 +57,23 @@ void saveLevel()
     // Room for the copy's path, taken while the reserve is there.
     std::string recoveryCopyPath;
     recoveryCopyPath.reserve(kLongestFailureMessage);
-    const bool saved =
+    const SessionSaveResult result =
         saveLevelOrRecoverTheWork(levelPath, *levelGrid, levelSave, workingCopy, recoveryCopyPath);
+    // A level that already holds the work has lost nothing.
+    const bool saved =
+        result == SessionSaveResult::saved || result == SessionSaveResult::alreadyHeld;
     outcome.status = saved ? kStatusSaved : kStatusNotSaved;
-    if (!saved) setFailureMessage(recoveryCopyPath);
+    if (!saved) setFailureMessage(result, recoveryCopyPath);
     try {
         tellOfKeptCopy(levelPath, levelSave);
+        if (result == SessionSaveResult::alreadyHeld) {
+            sayOnStandardError("The level file \"" + shownPath(levelPath) +
+                               "\" could not be written, but it already holds the work.");
+        }
     } catch (const std::bad_alloc&) {
         // Where the earlier contents went can't be said; they are kept.
     }
+    tellOfRefusedRecoveryFolders();
     if (!saved) sayOnStandardError(outcome.failureMessage);
 }
 
@@ -67,16 +83,18 @@ void tellOfKeptCopy(const std::string& path, const LevelSave& save)
 {
     const std::string kept = "\" were kept in \"";
     if (!save.oldContentsCopyPath.empty()) {
-        sayOnStandardError("The earlier contents of \"" + path + kept + save.oldContentsCopyPath +
-                           "\".");
+        sayOnStandardError("The earlier contents of \"" + shownPath(path) + kept +
+                           shownPath(save.oldContentsCopyPath) + "\".");
     }
     if (!save.olderKeptCopyPath.empty()) {
-        sayOnStandardError("The earlier contents of \"" +
-                           pathInFolder(folderOf(path), earlierContentsName(fileNameOf(path))) +
-                           kept + save.olderKeptCopyPath + "\".");
+        sayOnStandardError(
+            "The earlier contents of \"" +
+            shownPath(pathInFolder(folderOf(path), earlierContentsName(fileNameOf(path)))) + kept +
+            shownPath(save.olderKeptCopyPath) + "\".");
     }
     if (!save.keptCopyPath.empty()) {
-        sayOnStandardError("The earlier contents of \"" + path + kept + save.keptCopyPath + "\".");
+        sayOnStandardError("The earlier contents of \"" + shownPath(path) + kept +
+                           shownPath(save.keptCopyPath) + "\".");
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "editor/error_message.h"
 #include "level/cell_type.h"
+#include "rules/shown_path.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ bool loadAssets()
         *file.image = al_load_bitmap(file.path);
         if (*file.image == nullptr) {
             al_set_new_bitmap_flags(textureFlags);
-            showErrorMessage(std::string("Failed to load image \"") + file.path + "\"!");
+            showErrorMessage("Failed to load image \"" + shownPath(file.path) + "\"!");
             releaseAssets();
             return false;
         }

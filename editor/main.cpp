@@ -10,11 +10,13 @@
 #include "editor/outside_quit.h"
 #include "editor/process_start.h"
 #include "editor/quit_reserve.h"
+#include "editor/recovery_notices.h"
 #include "editor/session_end.h"
 #include "editor/standard_streams.h"
 #include "editor/usage.h"
 #include "level/level_grid.h"
 #include "rules/editor_state.h"
+#include "rules/shown_path.h"
 #include "save/level_save.h"
 #include "save/working_copy.h"
 
@@ -52,7 +54,7 @@ bool openLevel(const CommandLine& commandLine, std::string& levelPath, ExpectedF
     levelPath = commandLine.levelPath;
     switch (readLevelOrQuit(levelPath)) {
     case LevelReadResult::unreadable:
-        showErrorMessage("Failed to read level file \"" + levelPath + "\"!");
+        showErrorMessage("Failed to read level file \"" + shownPath(levelPath) + "\"!");
         return false;
     case LevelReadResult::missing: expected = {false, ""}; return true;
     case LevelReadResult::read: expected = {true, levelText(&levelGrid)}; return true;
@@ -66,8 +68,8 @@ bool openLevel(const CommandLine& commandLine, std::string& levelPath, ExpectedF
 void tellOfEarlierWork(const std::string& levelPath)
 {
     for (const std::string& copy : earlierWorkingCopies(levelPath, levelGrid)) {
-        sayOnStandardError("Unsaved work on \"" + levelPath + "\" from an earlier run is in \"" +
-                           copy + "\".");
+        sayOnStandardError("Unsaved work on \"" + shownPath(levelPath) +
+                           "\" from an earlier run is in \"" + shownPath(copy) + "\".");
     }
 }
 
@@ -112,6 +114,7 @@ int main(int argc, char** argv)
     ExpectedFile expected;
     if (!openLevel(commandLine, levelPath, expected)) return kStatusNotStarted;
     tellOfEarlierWork(levelPath);
+    tellOfRefusedRecoveryFolders();
     if (!startEditor()) return kStatusNotStarted;
     prepareFinalSave(levelPath, levelGrid, expected);
     runEventLoop(editorState, levelGrid);

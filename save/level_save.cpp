@@ -89,33 +89,61 @@ namespace {
 
 // The level couldn't be stored where it belongs: the work goes to a
 // recovery copy. The working copy, if it holds the work, becomes that copy;
-// one a version behind gives way to a new copy.
-std::string recoverTheWork(const std::string& path, const LevelGrid& grid, WorkingCopy& workingCopy)
+// one a version behind gives way to a new copy, and stays where no new
+// copy can be written (the disk full, a limit reached): it is then the
+// latest work there is.
+SessionSaveResult recoverTheWork(const std::string& path, const LevelGrid& grid,
+                                 WorkingCopy& workingCopy, std::string& workPath)
 {
-    if (workingCopy.current) return turnIntoRecoveryCopy(workingCopy);
-    std::string recoveryCopyPath = writeRecoveryCopy(path, grid);
-    if (!recoveryCopyPath.empty()) removeWorkingCopy(workingCopy);
-    return recoveryCopyPath;
+    if (workingCopy.current) {
+        std::string recovered = turnIntoRecoveryCopy(workingCopy);
+        workPath.swap(recovered);
+        return SessionSaveResult::recovered;
+    }
+    std::string recovered = writeRecoveryCopy(path, grid);
+    if (!recovered.empty()) {
+        removeWorkingCopy(workingCopy);
+        workPath.swap(recovered);
+        return SessionSaveResult::recovered;
+    }
+    if (workingCopy.path.empty()) return SessionSaveResult::notSaved;
+    workPath = workingCopy.path;
+    return SessionSaveResult::earlierVersion;
+}
+
+// Whether the level file, read again, gives exactly the grid: then a save
+// that couldn't write it loses nothing. Only a regular file is read, as at
+// the start.
+bool levelFileHolds(const std::string& path, const LevelGrid& grid)
+{
+    LevelGrid onDisk{};  // blank, as the grid was before the level was read into it
+    const bool holds = readLevel(path, onDisk) == LevelReadResult::read && sameTypes(onDisk, grid);
+    levelStream.close();
+    levelStream.setstate(std::ios::failbit);  // as the failed save left it
+    return holds;
 }
 
 }  // namespace
 
-bool saveLevelOrRecoverTheWork(const std::string& path, const LevelGrid& grid, LevelSave& save,
-                               WorkingCopy& workingCopy, std::string& recoveryCopyPath)
+SessionSaveResult saveLevelOrRecoverTheWork(const std::string& path, const LevelGrid& grid,
+                                            LevelSave& save, WorkingCopy& workingCopy,
+                                            std::string& workPath)
 {
     bool saved = false;
     try {
         saved = writeLevel(path, grid, &save);
-        if (saved) {
+        if (saved || levelFileHolds(path, grid)) {
             removeWorkingCopy(workingCopy);
-        } else {
-            std::string recovered = recoverTheWork(path, grid, workingCopy);
-            recoveryCopyPath.swap(recovered);
+            return saved ? SessionSaveResult::saved : SessionSaveResult::alreadyHeld;
         }
+        return recoverTheWork(path, grid, workingCopy, workPath);
     } catch (const std::bad_alloc&) {
         // What could not be finished has been undone; the working copy,
         // where there is one, holds the work.
-        if (!saved) recoveryCopyPath = workingCopy.path;
+        if (saved) return SessionSaveResult::saved;
+        workPath = workingCopy.path;
+        if (workPath.empty()) return SessionSaveResult::notSaved;
+        return workingCopy.current ? SessionSaveResult::recovered
+                                   : SessionSaveResult::earlierVersion;
     }
-    return saved;
 }

@@ -41,11 +41,24 @@ bool writeBlankLevel(const std::string& path, LevelSave* save = nullptr);
 // Writes the type of every cell. Returns false if it wasn't stored.
 bool writeLevel(const std::string& path, const LevelGrid& grid, LevelSave* save = nullptr);
 
+// How the save that ends an editing session went, and where the work is.
+enum class SessionSaveResult {
+    saved,           // the level holds the work
+    alreadyHeld,     // the level couldn't be written, but its file already holds exactly the
+                     // work (nothing changed, on a read-only disk): nothing is lost
+    recovered,       // the level couldn't be saved; the work is whole in a recovery copy
+    earlierVersion,  // nor could a copy of the last changes be written anywhere: the working
+                     // copy holds the work as it was before them
+    notSaved,        // nothing holds the work
+};
+
 // The save that ends an editing session: the level is saved as writeLevel
-// saves it; once saved, its working copy is removed; if it couldn't be, the
-// work goes to a recovery copy, whose path `recoveryCopyPath` receives
-// (empty if no copy could be made anywhere). A save that runs out of memory
-// fails, its work in the working copy if it has one. True if the level was
-// saved.
-bool saveLevelOrRecoverTheWork(const std::string& path, const LevelGrid& grid, LevelSave& save,
-                               WorkingCopy& workingCopy, std::string& recoveryCopyPath);
+// saves it; once saved, its working copy is removed. If it couldn't be,
+// but the file already holds the grid, the working copy is removed all the
+// same; otherwise the work goes to a recovery copy, whose path `workPath`
+// receives, or, where none could be written, stays in the working copy,
+// whose path it receives (empty if the work is nowhere). A save that runs
+// out of memory fails, its work in the working copy if it has one.
+SessionSaveResult saveLevelOrRecoverTheWork(const std::string& path, const LevelGrid& grid,
+                                            LevelSave& save, WorkingCopy& workingCopy,
+                                            std::string& workPath);

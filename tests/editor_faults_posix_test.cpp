@@ -1,0 +1,266 @@
+// Small faults end to end on a POSIX system: names that would act on a
+// terminal, recovery folders that aren't the user's own, a level that can't
+// be written but already holds the work, a save under a resource limit.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "editor_session.h"
+#include "environment_setting.h"
+#include "rules/shown_path.h"
+#include "unprivileged.h"
+
+using EditorFaultsPosix = Editor;
+
+namespace {
+
+// A user of its own for the tests that need one besides the user nobody.
+constexpr uid_t kOtherUser = 43210;
+
+// The lines of a log.
+std::vector<std::string> linesOf(const std::string& log)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = log.find('\n'); end != std::string::npos; end = log.find('\n', start)) {
+        lines.push_back(log.substr(start, end - start));
+        start = end + 1;
+    }
+    if (start < log.size()) lines.push_back(log.substr(start));
+    return lines;
+}
+
+// True if no byte of the log would act on a terminal: line ends alone end
+// its lines.
+bool holdsNoControlByte(const std::string& log)
+{
+    for (const char c : log) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7F) return false;
+    }
+    return true;
+}
+
+std::size_t countOf(const std::string& log, const std::string& words)
+{
+    std::size_t count = 0;
+    for (std::size_t at = log.find(words); at != std::string::npos; at = log.find(words, at + 1))
+        ++count;
+    return count;
+}
+
+// The editor's answer to a message box, if it shows one, then its status.
+int statusAfterAnyBox(EditorRun& run)
+{
+    waitUntil([&] { return !isRunning(run) || waitForMessageBox(run, 0.0) != 0; }, kPatience);
+    if (isRunning(run)) answerMessageBox(run, kPatience);
+    return waitForExit(run, kPatience);
+}
+
+const char* const kHostileNames[] = {"\x1b]0;X\x07\x1b[2J.lvl",
+                                     "a.lvl\"! The level was kept in \"x\".\n\"b'c.lvl"};
+
+}  // namespace
+
+// A level whose name holds a terminal's control sequences or a line break,
+// which can't be read (a folder under that name), and one that can't be
+// saved (read-only, edited): every message shows the name written out, and
+// no control byte reaches standard error.
+TEST_F(EditorFaultsPosix, NamesInMessagesActOnNoTerminal)
+{
+    for (const std::string name : kHostileNames) {
+        SCOPED_TRACE(shownPath(name));
+        const std::string log = work.file("errors.log");
+        mkdir(work.file("levels/" + name).c_str(), 0755);
+        start({"levels/" + name}, false, log);
+        EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+        EXPECT_EQ(waitForExit(run, kPatience), 255);
+        EXPECT_NE(readFile(log).find("\"levels/" + shownPath(name) + "\""), std::string::npos)
+            << readFile(log);
+        EXPECT_TRUE(holdsNoControlByte(readFile(log))) << readFile(log);
+        EXPECT_EQ(linesOf(readFile(log)).size(), 1u) << readFile(log);
+        rmdir(work.file("levels/" + name).c_str());
+
+        const std::string level = work.file("levels/" + name);
+        writeFile(level, blankLevel());
+        chmod(level.c_str(), 0444);
+        start({"levels/" + name}, true, log);
+        waitForFirstFrame();
+        editFirstCell();
+        tapKey("Escape");
+        EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+        EXPECT_EQ(waitForExit(run, kPatience), 1);
+        const std::string said = readFile(log);
+        EXPECT_NE(said.find("Failed to save level file \"levels/" + shownPath(name) + "\"!"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("/" + shownPath(name.substr(0, name.size() - 4)) + ".2"),
+                  std::string::npos)
+            << "the recovery copy's name: " << said;
+        EXPECT_TRUE(holdsNoControlByte(said)) << said;
+        EXPECT_EQ(linesOf(said).size(), 1u) << said;
+        std::remove(level.c_str());
+        for (const std::string& copy : recoveryCopies()) std::remove(copy.c_str());
+    }
+}
+
+namespace {
+
+struct FolderCase {
+    const char* what;
+    uid_t owner;
+    mode_t mode;
+    const char* reason;
+};
+
+}  // namespace
+
+// The state folder exists but is not the user's own: it takes neither the
+// working copy nor the recovery copy, which go to the next folder
+// ($TMPDIR), and standard error says why, once.
+TEST_F(EditorFaultsPosix, ARecoveryFolderOthersControlIsNeverUsed)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to hand folders to other users";
+    const FolderCase cases[] = {
+        {"another user's, that anyone may write", kOtherUser, 0777, "it belongs to another user"},
+        {"the user's, that its group may write", kNobody, 0770, "others may write to it"},
+        {"the user's, that anyone may write", kNobody, 0703, "others may write to it"},
+    };
+    for (const FolderCase& folderCase : cases) {
+        SCOPED_TRACE(folderCase.what);
+        const std::string state = recoveryFolder();
+        mkdir(state.c_str(), 0700);
+        ASSERT_EQ(chown(state.c_str(), folderCase.owner, 0), 0);
+        ASSERT_EQ(chmod(state.c_str(), folderCase.mode), 0);
+        const std::string next = work.file("next");
+        mkdir(next.c_str(), 0700);
+        ASSERT_EQ(chown(next.c_str(), kNobody, kNobody), 0);
+        const EnvironmentSetting tmpdir("TMPDIR", next.c_str());
+        editALockedLevelAndQuit(true, work.file("errors.log"));
+        EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+        EXPECT_EQ(waitForExit(run, kPatience), 1);
+        const std::string log = readFile(work.file("errors.log"));
+        EXPECT_TRUE(folderEntries(state).empty()) << "the folder others control took a copy";
+        const std::set<std::string> copies = folderEntries(next);
+        ASSERT_EQ(copies.size(), 1u) << log;
+        const std::string copy = next + "/" + *copies.begin();
+        EXPECT_EQ(copy.rfind(next + "/locked.2", 0), 0u) << copy;
+        EXPECT_EQ(modeOf(copy), 0600u);
+        EXPECT_EQ(readFile(copy), withFirstCellRaised(levelWith(9, 9, '2')));
+        EXPECT_NE(log.find("The level was kept in \"" + copy + "\"."), std::string::npos) << log;
+        EXPECT_EQ(countOf(log, "The recovery folder \"" + state +
+                                   "\" is not used: " + folderCase.reason + "."),
+                  1u)
+            << log;
+        EXPECT_EQ(linesOf(log).size(), 2u) << log;
+        std::filesystem::remove_all(state);
+        std::filesystem::remove_all(next);
+        std::remove(work.file("levels/locked.lvl").c_str());
+    }
+}
+
+namespace {
+
+struct UnwritableCase {
+    const char* what;
+    const char* level;
+    bool folderReadOnly;
+};
+
+}  // namespace
+
+// A level that can't be written at the quit, but whose file already holds
+// exactly what the editor shows (nothing changed): no box, no copy, status
+// 0, and one line on standard error. A level with no file at all, in a
+// folder that isn't there, still fails.
+TEST_F(EditorFaultsPosix, AnUnwritableLevelThatHoldsTheWorkLosesNothing)
+{
+    const UnwritableCase cases[] = {
+        {"a read-only level", "levels/kept.lvl", false},
+        {"a read-only level in a read-only folder", "levels/closed/kept.lvl", true},
+    };
+    mkdir(work.file("levels/closed").c_str(), 0755);
+    for (const UnwritableCase& unwritable : cases) {
+        SCOPED_TRACE(unwritable.what);
+        const std::string level = work.file(unwritable.level);
+        writeFile(level, levelWith(9, 9, '2'));
+        chmod(level.c_str(), 0444);
+        if (unwritable.folderReadOnly) chmod(work.file("levels/closed").c_str(), 0555);
+        start({unwritable.level}, true, work.file("errors.log"));
+        waitForFirstFrame();
+        tapKey("Escape");
+        EXPECT_EQ(waitForExit(run, kPatience), 0) << readFile(work.file("errors.log"));
+        EXPECT_EQ(readFile(level), levelWith(9, 9, '2'));
+        EXPECT_TRUE(recoveryCopies().empty());
+        EXPECT_EQ(readFile(work.file("errors.log")),
+                  std::string("The level file \"") + unwritable.level +
+                      "\" could not be written, but it already holds the work.\n");
+        chmod(work.file("levels/closed").c_str(), 0755);
+    }
+
+    start({"levels/missing/new.lvl"}, true, work.file("errors.log"));
+    waitForFirstFrame();
+    tapKey("Escape");
+    EXPECT_EQ(statusAfterAnyBox(run), 1);
+    EXPECT_EQ(recoveryCopies().size(), 1u);
+}
+
+namespace {
+
+struct LimitCase {
+    const char* what;
+    int resource;
+    rlim_t limit;
+};
+
+}  // namespace
+
+// A limit set on the running editor after a change, then another change
+// and Escape: neither the level nor a new copy can be written, and the
+// message names the working copy, which holds the work up to the limit.
+TEST_F(EditorFaultsPosix, ASaveUnderALimitNamesWhereTheWorkIs)
+{
+    const LimitCase cases[] = {
+        {"a file-size limit", RLIMIT_FSIZE, 100},
+        {"a descriptor limit", RLIMIT_NOFILE, 3},
+    };
+    for (const LimitCase& limitCase : cases) {
+        SCOPED_TRACE(limitCase.what);
+        // Standard error through a pipe: a log file would fall under the
+        // file-size limit too.
+        const std::string pipe = work.file("errors.pipe");
+        mkfifo(pipe.c_str(), 0600);
+        const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        writeFile(work.file("levels/limited.lvl"), blankLevel());
+        start({"levels/limited.lvl"}, false, pipe);
+        waitForFirstFrame();
+        editFirstCell();
+        ASSERT_TRUE(waitUntil([&] { return recoveryCopies().size() == 1; }, kPatience));
+        const std::string workingCopy = recoveryCopies().front();
+        ASSERT_TRUE(waitUntil(
+            [&] { return readFile(workingCopy) == withFirstCellRaised(blankLevel()); }, kPatience));
+        const rlimit limit = {limitCase.limit, limitCase.limit};
+        ASSERT_EQ(
+            prlimit(run.pid, static_cast<__rlimit_resource>(limitCase.resource), &limit, nullptr),
+            0);
+        raiseFirstCell();
+        tapKey("Escape");
+        EXPECT_EQ(statusAfterAnyBox(run), 1);
+        std::string log(4096, '\0');
+        const ssize_t got = read(reader, log.data(), log.size());
+        log.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        close(reader);
+        EXPECT_EQ(log,
+                  "Failed to save level file \"levels/limited.lvl\"! Its last changes could "
+                  "not be kept; the work before them is in \"" +
+                      workingCopy + "\".\n");
+        EXPECT_EQ(readFile(workingCopy), withFirstCellRaised(blankLevel()));
+        EXPECT_EQ(readFile(work.file("levels/limited.lvl")), blankLevel());
+        std::remove(workingCopy.c_str());
+        std::remove(pipe.c_str());
+    }
+}

@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 #include "editor/error_message.h"
 #include "editor/final_save.h"
 #include "editor/level_view.h"
 #include "editor/outside_quit.h"
+#include "editor/quit_reserve.h"
+#include "editor/thread_room.h"
 #include "editor/working_copy_updates.h"
 #include "rules/frame_beat.h"
 #include "rules/frame_rules.h"
@@ -48,6 +51,10 @@ ShownPicture shownPicture;
 // the step has said it itself), and leaves nothing made.
 bool failStart(const char* message)
 {
+    letGoOfAllThreadRoom();  // the message box may need it
+    // The toolkit behind the box ends the process when it can't get what it
+    // needs; the editor has not started.
+    endWithStatusOnAbort(kStatusNotStarted);
     if (message != nullptr) showErrorMessage(message);
     releaseEditor();
     return false;
@@ -70,10 +77,14 @@ ALLEGRO_DISPLAY* createWindow()
 
 bool startEditor()
 {
+    const int driver = driverThreads(std::thread::hardware_concurrency());
+    if (!holdThreadRoom(kLibraryThreads + driver)) return failStart("Failed to create a thread!");
+    letGoOfThreadRoom();  // for the library's own, for its display connection
     if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) return failStart("Error!");
     // Frames that change nothing draw nothing, so the window must say when it
     // has lost its picture and needs it drawn again.
     al_set_new_display_flags(al_get_new_display_flags() | ALLEGRO_GENERATE_EXPOSE_EVENTS);
+    letGoOfThreadRoom(driver);  // for the drawing driver's, made as the window opens
     display = createWindow();
     if (display == nullptr) return failStart("Failed to create display!");
     timer = al_create_timer(kFramePeriod);
@@ -90,6 +101,7 @@ bool startEditor()
     al_register_event_source(queue, al_get_keyboard_event_source());
     al_register_event_source(queue, al_get_display_event_source(display));
     al_register_event_source(queue, al_get_timer_event_source(timer));
+    letGoOfThreadRoom();  // for the timer's, made as it first starts
     al_start_timer(timer);
     return true;
 }
@@ -176,6 +188,7 @@ void runEventLoop(EditorState& state, LevelGrid& grid)
     prepareDrawing(grid, state);
     // Without a way for a quit from outside to wake it, the loop keeps its
     // timer running: the next tick brings the request.
+    letGoOfThreadRoom();  // for the one that turns quit requests into events
     const bool maySleep = startOutsideQuitEvents(queue);
     while (!pendingInput.quitRequested) {
         ALLEGRO_EVENT event;

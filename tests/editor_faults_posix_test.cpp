@@ -264,3 +264,57 @@ TEST_F(EditorFaultsPosix, ASaveUnderALimitNamesWhereTheWorkIs)
         std::remove(pipe.c_str());
     }
 }
+
+// Started under a limit of the user's processes too low for the threads
+// the editor and its libraries make (as a user of its own, since root
+// passes the limit, and one that no other test shares): it says so and
+// ends with status 255, or, where the limit leaves room enough, runs as
+// always; the library never ends it with an assertion.
+TEST_F(EditorFaultsPosix, TooFewThreadsEndTheStartWithItsMessage)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to start the editor as a user of its own";
+    const std::string user = std::to_string(40000 + getpid() % 20000);
+    const std::string editor = work.file("gorvane-editor");
+    std::filesystem::copy_file(EDITOR_PATH, editor);
+    chmod(editor.c_str(), 0755);
+    writeFile(work.file("levels/limited.lvl"), blankLevel());
+    chmod(work.file("levels").c_str(), 0777);
+    chmod(work.file("levels/limited.lvl").c_str(), 0666);
+    const struct {
+        int limit;
+        bool tooFew;  // whether the editor can't start on any machine
+    } cases[] = {{1, true}, {4, true}, {12, true}, {24, false}, {48, false}, {400, false}};
+    int started = 0;
+    for (const auto& limitCase : cases) {
+        SCOPED_TRACE("a limit of " + std::to_string(limitCase.limit));
+        const std::string log = work.file("errors.log");
+        run = startEditorProcess(
+            "/usr/bin/setpriv", work.path,
+            {"--reuid=" + user, "--regid=" + user, "--clear-groups", "/usr/bin/prlimit",
+             "--nproc=" + std::to_string(limitCase.limit), editor, "levels/limited.lvl"},
+            DisplayUse::inherited, false, log);
+        XWindow shown = 0;
+        waitUntil(
+            [&] {
+                if (!isRunning(run)) return true;
+                for (XWindow each : windowsOfProcess(run.pid)) {
+                    const WindowFacts facts = windowFacts(each);
+                    if (isEditorWindow(facts) || isMessageBox(facts)) shown = each;
+                }
+                return shown != 0;
+            },
+            kPatience);
+        if (shown != 0 && isEditorWindow(windowFacts(shown))) {
+            EXPECT_FALSE(limitCase.tooFew) << "it started";
+            ++started;
+            waitForFirstFrame();
+            tapKey("Escape");
+            EXPECT_EQ(waitForExit(run, kPatience), 0) << readFile(log);
+            continue;
+        }
+        if (shown != 0) answerMessageBox(run, kPatience);
+        EXPECT_EQ(waitForExit(run, kPatience), 255) << readFile(log);
+        EXPECT_EQ(readFile(log).rfind("Failed to create a thread!\n", 0), 0u) << readFile(log);
+    }
+    EXPECT_GE(started, 1) << "no limit was high enough";
+}

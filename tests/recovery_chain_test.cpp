@@ -58,9 +58,18 @@ TEST(RecoveryChain, EveryFolderIsTriedUntilOneTakesTheCopy)
     TempFolder folder;
     const std::string locked = folder.file("locked");
     mkdir(locked.c_str(), 0555);
+    // The user's own, that no one else may write.
     const std::string openFolder = folder.file("open");
-    mkdir(openFolder.c_str(), 0777);
-    chmod(openFolder.c_str(), 0777);
+    mkdir(openFolder.c_str(), 0700);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(openFolder.c_str(), kNobody, kNobody), 0);
+    }
+    // Anyone's to write: only a sticky one keeps each file its owner's.
+    const std::string anyones = folder.file("anyones"), sticky = folder.file("sticky");
+    mkdir(anyones.c_str(), 0777);
+    chmod(anyones.c_str(), 0777);
+    mkdir(sticky.c_str(), 01777);
+    chmod(sticky.c_str(), 01777);
     writeFile(folder.file("plain"), "a file, not a folder");
     const EnvironmentSetting state("XDG_STATE_HOME", (locked + "/state").c_str());
     const EnvironmentSetting home("HOME", locked.c_str());
@@ -75,7 +84,9 @@ TEST(RecoveryChain, EveryFolderIsTriedUntilOneTakesTheCopy)
         {"a folder the user may not write", locked.c_str(), "/tmp"},
         {"a relative path", "relative/tmp", "/tmp"},
         {"unset", nullptr, "/tmp"},
+        {"a folder anyone may write, not sticky", anyones.c_str(), "/tmp"},
         {"a folder that takes it", openFolder.c_str(), openFolder},
+        {"a sticky folder anyone may write", sticky.c_str(), sticky},
     };
     for (const auto& c : cases) {
         const EnvironmentSetting tmpdir("TMPDIR", c.temporary);

@@ -1,0 +1,36 @@
+// Threads as Linux counts them against the user's limit of processes: each
+// is a task of the process until the system has let go of it, which is a
+// moment after the thread was joined.
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "editor/thread_room.h"
+
+namespace {
+
+// Far longer than a system takes to let go of an ended thread; a system
+// that keeps no task list (no /proc) is never waited for.
+constexpr std::chrono::seconds kLongestWait{2};
+constexpr std::chrono::milliseconds kLookAgain{1};
+
+}  // namespace
+
+long systemThreadNumber()
+{
+    return static_cast<long>(syscall(SYS_gettid));
+}
+
+void waitUntilThreadIsGone(long number)
+{
+    const std::string task = "/proc/self/task/" + std::to_string(number);
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
+    struct stat status = {};
+    while (stat(task.c_str(), &status) == 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(kLookAgain);
+    }
+}

@@ -1,0 +1,12 @@
+// Windows sets no limit on a user's threads that a joined thread would
+// still count against: nothing to wait for.
+#include <windows.h>
+
+#include "editor/thread_room.h"
+
+long systemThreadNumber()
+{
+    return static_cast<long>(GetCurrentThreadId());
+}
+
+void waitUntilThreadIsGone(long) {}

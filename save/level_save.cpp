@@ -111,12 +111,17 @@ SessionSaveResult recoverTheWork(const std::string& path, const LevelGrid& grid,
     return SessionSaveResult::earlierVersion;
 }
 
-// Whether the level file, read again, gives exactly the grid: then a save
-// that couldn't write it loses nothing. Only a regular file is read, as at
-// the start.
-bool levelFileHolds(const std::string& path, const LevelGrid& grid)
+// Whether the grid is what the file held when the save last looked (nothing
+// changed, or changed back) and the file, read again, still gives exactly
+// that: then a save that couldn't write it loses nothing. (A file written
+// in place whose flush failed may give the grid without holding it on
+// disk; it held it before.) Only a regular file is read, as at the start.
+bool levelFileHolds(const std::string& path, const LevelGrid& grid, const ExpectedFile& expected)
 {
-    LevelGrid onDisk{};  // blank, as the grid was before the level was read into it
+    LevelGrid before{};  // blank, as the grid was before the level was read into it
+    readLevelText(expected.contents, before);
+    if (!expected.exists || !sameTypes(before, grid)) return false;
+    LevelGrid onDisk{};
     const bool holds = readLevel(path, onDisk) == LevelReadResult::read && sameTypes(onDisk, grid);
     levelStream.close();
     levelStream.setstate(std::ios::failbit);  // as the failed save left it
@@ -132,7 +137,7 @@ SessionSaveResult saveLevelOrRecoverTheWork(const std::string& path, const Level
     bool saved = false;
     try {
         saved = writeLevel(path, grid, &save);
-        if (saved || levelFileHolds(path, grid)) {
+        if (saved || levelFileHolds(path, grid, save.expected)) {
             removeWorkingCopy(workingCopy);
             return saved ? SessionSaveResult::saved : SessionSaveResult::alreadyHeld;
         }

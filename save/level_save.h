@@ -45,7 +45,8 @@ bool writeLevel(const std::string& path, const LevelGrid& grid, LevelSave* save 
 enum class SessionSaveResult {
     saved,           // the level holds the work
     alreadyHeld,     // the level couldn't be written, but its file already holds exactly the
-                     // work (nothing changed, on a read-only disk): nothing is lost
+                     // work, as it did when the save expected it (nothing changed, on a
+                     // read-only disk): nothing is lost
     recovered,       // the level couldn't be saved; the work is whole in a recovery copy
     earlierVersion,  // nor could a copy of the last changes be written anywhere: the working
                      // copy holds the work as it was before them

@@ -144,10 +144,19 @@ TEST_F(EditorFaultsPosix, ARecoveryFolderOthersControlIsNeverUsed)
         EXPECT_EQ(waitForExit(run, kPatience), 1);
         const std::string log = readFile(work.file("errors.log"));
         EXPECT_TRUE(folderEntries(state).empty()) << "the folder others control took a copy";
-        const std::set<std::string> copies = folderEntries(next);
+        // The recovery copy; beside it, on a machine so loaded that the
+        // working copy's writer outlived the save's wait for it, only what
+        // that writer wrote.
+        std::vector<std::string> copies;
+        for (const std::string& name : folderEntries(next)) {
+            if (name.rfind("locked.2", 0) == 0) {
+                copies.push_back(next + "/" + name);
+            } else {
+                EXPECT_NE(name.find("locked.unsaved-"), std::string::npos) << name;
+            }
+        }
         ASSERT_EQ(copies.size(), 1u) << log;
-        const std::string copy = next + "/" + *copies.begin();
-        EXPECT_EQ(copy.rfind(next + "/locked.2", 0), 0u) << copy;
+        const std::string copy = copies.front();
         EXPECT_EQ(modeOf(copy), 0600u);
         EXPECT_EQ(readFile(copy), withFirstCellRaised(levelWith(9, 9, '2')));
         EXPECT_NE(log.find("The level was kept in \"" + copy + "\"."), std::string::npos) << log;
@@ -239,8 +248,16 @@ TEST_F(EditorFaultsPosix, ASaveUnderALimitNamesWhereTheWorkIs)
         start({"levels/limited.lvl"}, false, pipe);
         waitForFirstFrame();
         editFirstCell();
-        ASSERT_TRUE(waitUntil([&] { return recoveryCopies().size() == 1; }, kPatience));
-        const std::string workingCopy = recoveryCopies().front();
+        // The working copy, not the temporary file a version is written to.
+        std::string workingCopy;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const std::string& name : folderEntries(recoveryFolder())) {
+                    if (name[0] != '.') workingCopy = recoveryFolder() + "/" + name;
+                }
+                return !workingCopy.empty();
+            },
+            kPatience));
         ASSERT_TRUE(waitUntil(
             [&] { return readFile(workingCopy) == withFirstCellRaised(blankLevel()); }, kPatience));
         const rlimit limit = {limitCase.limit, limitCase.limit};

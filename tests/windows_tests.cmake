@@ -33,6 +33,7 @@ add_executable(unit_tests
   pending_input_test.cpp
   frame_rules_test.cpp
   frame_beat_test.cpp
+  shown_path_test.cpp
   support/temp_folder.cpp
   support/temp_folder_windows.cpp)
 target_link_libraries(unit_tests PRIVATE gorvane_rules gorvane_save gtest_main)

@@ -76,9 +76,9 @@ void endHeldRooms(std::size_t count)
         room.changed.notify_all();
     }
     for (auto ending = first; ending != held.end(); ++ending) ending->thread.join();
-    for (auto ending = first; ending != held.end(); ++ending) waitUntilThreadIsGone(ending->number);
     held.erase(first, held.end());
     const std::lock_guard<std::mutex> hold(room.lock);
+    waitUntilThreadsAreGone(room.toEnd);
     room.toEnd.clear();
 }
 

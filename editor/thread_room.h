@@ -7,6 +7,8 @@
 // room for the drawing driver's threads is held until the window opens.
 #pragma once
 
+#include <vector>
+
 // The library's threads: its display connection's (made as it starts), its
 // timer's (as the timer first starts), the one that turns quit requests
 // into events, and the message box's.
@@ -35,6 +37,6 @@ bool roomForThread();
 
 // Each system's own (thread_room_*.cpp): the calling thread's number, as
 // the system counts it, and a wait until the system no longer counts the
-// ended thread of that number.
+// ended threads of those numbers.
 long systemThreadNumber();
-void waitUntilThreadIsGone(long number);
+void waitUntilThreadsAreGone(const std::vector<long>& numbers);

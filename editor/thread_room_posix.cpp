@@ -8,15 +8,24 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "editor/thread_room.h"
 
 namespace {
 
-// Far longer than a system takes to let go of an ended thread; a system
-// that keeps no task list (no /proc) is never waited for.
-constexpr std::chrono::seconds kLongestWait{2};
+// Far longer than a system takes to let go of an ended thread (a tracer,
+// such as strace, may hold ended threads until it looks at them); a
+// system that keeps no task list (no /proc) is never waited for.
+constexpr std::chrono::milliseconds kLongestWait{500};
 constexpr std::chrono::milliseconds kLookAgain{1};
+
+bool isTask(long number)
+{
+    const std::string task = "/proc/self/task/" + std::to_string(number);
+    struct stat status = {};
+    return stat(task.c_str(), &status) == 0;
+}
 
 }  // namespace
 
@@ -25,12 +34,12 @@ long systemThreadNumber()
     return static_cast<long>(syscall(SYS_gettid));
 }
 
-void waitUntilThreadIsGone(long number)
+void waitUntilThreadsAreGone(const std::vector<long>& numbers)
 {
-    const std::string task = "/proc/self/task/" + std::to_string(number);
     const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
-    struct stat status = {};
-    while (stat(task.c_str(), &status) == 0 && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(kLookAgain);
+    for (const long number : numbers) {
+        while (isTask(number) && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(kLookAgain);
+        }
     }
 }

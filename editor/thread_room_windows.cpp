@@ -9,4 +9,4 @@ long systemThreadNumber()
     return static_cast<long>(GetCurrentThreadId());
 }
 
-void waitUntilThreadIsGone(long) {}
+void waitUntilThreadsAreGone(const std::vector<long>&) {}

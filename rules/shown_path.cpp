@@ -53,18 +53,6 @@ bool actsOnTheText(std::uint32_t code)
            (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
 }
 
-// The byte's own short escape letter, or 0 where it has none.
-char escapeLetter(unsigned char byte)
-{
-    switch (byte) {
-    case '\n': return 'n';
-    case '\r': return 'r';
-    case '\t': return 't';
-    case 0x1B: return 'e';
-    default: return 0;
-    }
-}
-
 void appendHexEscape(std::string& shown, unsigned char byte)
 {
     constexpr const char* kDigits = "0123456789abcdef";
@@ -85,20 +73,19 @@ std::size_t escapedLength(const std::string& text, std::size_t at)
     return actsOnTheText(code) ? length : 0;
 }
 
-// A backslash reads as the start of an escape where the next thing shown
-// begins with one of the escapes' letters or is itself escaped.
-bool backslashNeedsDoubling(const std::string& text, std::size_t at)
+bool isHexDigit(char c)
 {
-    if (at + 1 >= text.size()) return false;
-    switch (text[at + 1]) {
-    case '\\':
-    case 'n':
-    case 'r':
-    case 't':
-    case 'e':
-    case 'x': return true;
-    default: return escapedLength(text, at + 1) > 0;
-    }
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Whether what is shown from `at` on begins as an escape does: it is
+// escaped itself, or it reads like one (x and two hex digits).
+bool showsAsAnEscape(const std::string& text, std::size_t at)
+{
+    if (at >= text.size()) return false;
+    if (escapedLength(text, at) > 0) return true;
+    return text[at] == 'x' && at + 2 < text.size() && isHexDigit(text[at + 1]) &&
+           isHexDigit(text[at + 2]);
 }
 
 }  // namespace
@@ -107,10 +94,13 @@ void appendShownPath(std::string& shown, const std::string& path)
 {
     std::size_t at = 0;
     while (at < path.size()) {
-        const auto byte = static_cast<unsigned char>(path[at]);
-        if (byte == '\\') {
-            shown += backslashNeedsDoubling(path, at) ? "\\\\" : "\\";
-            ++at;
+        if (path[at] == '\\') {
+            // A run of backslashes is doubled only before what would read as
+            // an escape, so that an odd count there always starts one.
+            std::size_t run = 0;
+            while (at + run < path.size() && path[at + run] == '\\') ++run;
+            shown.append(showsAsAnEscape(path, at + run) ? 2 * run : run, '\\');
+            at += run;
             continue;
         }
         const std::size_t escaped = escapedLength(path, at);
@@ -121,14 +111,8 @@ void appendShownPath(std::string& shown, const std::string& path)
             at += length;
             continue;
         }
-        const char letter = escapeLetter(byte);
-        if (escaped == 1 && letter != 0) {
-            shown += '\\';
-            shown += letter;
-        } else {
-            for (std::size_t index = 0; index < escaped; ++index) {
-                appendHexEscape(shown, static_cast<unsigned char>(path[at + index]));
-            }
+        for (std::size_t index = 0; index < escaped; ++index) {
+            appendHexEscape(shown, static_cast<unsigned char>(path[at + index]));
         }
         at += escaped;
     }

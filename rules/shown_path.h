@@ -7,18 +7,18 @@
 #include <cstddef>
 #include <string>
 
-// The path with every byte that could act on a terminal written out:
-//   line feed, carriage return, tab, escape  ->  \n  \r  \t  \e
-//   any other C0 control byte, DEL            ->  \xHH (two lower-case hex digits)
-//   a C1 control (U+0080..U+009F), a line or paragraph separator
-//   (U+2028, U+2029) or a bidirectional override or isolate
-//   (U+202A..U+202E, U+2066..U+2069), and every byte that is not part
-//   of valid UTF-8                            ->  \xHH for each of its bytes
-// Other valid UTF-8 stays as it is ("Niveau é.lvl" reads normally). A
-// backslash is doubled only where it would otherwise read as the start
-// of one of these escapes: before another backslash, before n, r, t, e or
-// x, or before a byte that is escaped; so "C:\levels\a.lvl" shows as it
-// is, and "C:\new" as "C:\\new".
+// The path with every byte that could act on a terminal written out as
+// \xHH (two lower-case hex digits): the C0 control bytes (line feed, escape
+// and the rest) and DEL; and, for each of their UTF-8 bytes, the C1
+// controls (U+0080..U+009F), the line and paragraph separators (U+2028,
+// U+2029), the bidirectional overrides and isolates (U+202A..U+202E,
+// U+2066..U+2069), and every byte that is not part of valid UTF-8. Other
+// valid UTF-8 stays as it is ("Niveau é.lvl" reads normally), and so do
+// backslashes, Windows' folder separators, except where what follows them
+// would read as an escape (x and two hex digits, or an escaped byte): there
+// a run of backslashes is doubled, so that an odd run always starts an
+// escape. "C:\users\root" and "\\server\share" show as they are,
+// "C:\x1b" as "C:\\x1b".
 std::string shownPath(const std::string& path);
 
 // The same, appended to `shown`: where its room was set aside, nothing is

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -19,9 +20,9 @@ const ShownCase kShownCases[] = {
     {"accented and other scripts", "Niveau \xc3\xa9.lvl \xe6\xb0\xb4 \xf0\x9f\x90\x89",
      "Niveau \xc3\xa9.lvl \xe6\xb0\xb4 \xf0\x9f\x90\x89"},
     {"quotes and spaces", "a \"b\" 'c'.lvl", "a \"b\" 'c'.lvl"},
-    {"a title set and the screen cleared", "\x1b]0;X\x07\x1b[2J.lvl", "\\e]0;X\\x07\\e[2J.lvl"},
-    {"a forged second line", "a.lvl\nUnsaved work", "a.lvl\\nUnsaved work"},
-    {"carriage return and tab", "a\rb\tc", "a\\rb\\tc"},
+    {"a title set and the screen cleared", "\x1b]0;X\x07\x1b[2J.lvl", "\\x1b]0;X\\x07\\x1b[2J.lvl"},
+    {"a forged second line", "a.lvl\nUnsaved work", "a.lvl\\x0aUnsaved work"},
+    {"carriage return and tab", "a\rb\tc", "a\\x0db\\x09c"},
     {"the other C0 bytes and DEL", std::string("\x01\x1f\x7f", 3) + std::string(1, '\0'),
      "\\x01\\x1f\\x7f\\x00"},
     {"a C1 control in UTF-8 (NEL, CSI)",
@@ -48,11 +49,13 @@ const ShownCase kShownCases[] = {
     {"an overlong three-byte form", "\xe0\x80\xaf", "\\xe0\\x80\\xaf"},
     {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
     {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
-    {"Windows folders", "C:\\levels\\a.lvl", "C:\\levels\\a.lvl"},
-    {"a backslash before an escape's letter", "C:\\new\\x\\e\\r\\t",
-     "C:\\\\new\\\\x\\\\e\\\\r\\\\t"},
-    {"two backslashes", "\\\\server\\share", "\\\\\\server\\share"},
-    {"a backslash before an escaped byte", "a\\\x1b", "a\\\\\\e"},
+    {"Windows folders", "C:\\users\\root\\new\\editor\\a.lvl",
+     "C:\\users\\root\\new\\editor\\a.lvl"},
+    {"a share's two backslashes", "\\\\server\\share", "\\\\server\\share"},
+    {"a backslash before what reads as an escape", "C:\\x1b\\xAf\\xg1\\x1",
+     "C:\\\\x1b\\\\xAf\\xg1\\x1"},
+    {"a run of backslashes before it", "a\\\\x00", "a\\\\\\\\x00"},
+    {"a backslash before an escaped byte", "a\\\x1b", "a\\\\\\x1b"},
     {"a backslash at the end", "a\\", "a\\"},
     {"nothing", "", ""},
 };
@@ -79,6 +82,61 @@ TEST(ShownPath, LeavesNoControlByte)
     }
 }
 
+bool isHex(char c)
+{
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// Reads a shown path back by the documented rule: before x and two hex
+// digits an odd run of backslashes ends in an escape, and every run there
+// stands for half of it; anywhere else a backslash is itself.
+std::string readBack(const std::string& shown)
+{
+    std::string path;
+    std::size_t at = 0;
+    while (at < shown.size()) {
+        if (shown[at] != '\\') {
+            path += shown[at++];
+            continue;
+        }
+        std::size_t run = 0;
+        while (at + run < shown.size() && shown[at + run] == '\\') ++run;
+        at += run;
+        const bool beforeHex = at + 2 < shown.size() && shown[at] == 'x' && isHex(shown[at + 1]) &&
+                               isHex(shown[at + 2]);
+        if (!beforeHex) {
+            path.append(run, '\\');
+            continue;
+        }
+        path.append(run / 2, '\\');
+        if (run % 2 == 1) {
+            path += static_cast<char>(std::stoi(shown.substr(at + 1, 2), nullptr, 16));
+            at += 3;
+        }
+    }
+    return path;
+}
+
+// Every name of up to five pieces from those that meet in escapes reads
+// back as it was: no two names are shown alike.
+TEST(ShownPath, ReadsBackAsItWas)
+{
+    const std::string pieces[] = {"\\", "x",    "1",    "b",    "g", "\x1b",
+                                  "\n", "\xc3", "\xa9", "\x80", "/"};
+    constexpr int kPieces = sizeof(pieces) / sizeof(pieces[0]);
+    for (int length = 0; length <= 5; ++length) {
+        long count = 1;
+        for (int i = 0; i < length; ++i) count *= kPieces;
+        for (long number = 0; number < count; ++number) {
+            std::string path;
+            for (long rest = number, i = 0; i < length; ++i, rest /= kPieces) {
+                path += pieces[rest % kPieces];
+            }
+            ASSERT_EQ(readBack(shownPath(path)), path) << shownPath(path);
+        }
+    }
+}
+
 TEST(ShownPath, AppendsWithoutMoreRoomThanSetAside)
 {
     const std::string path(100, '\x1b');
@@ -87,7 +145,7 @@ TEST(ShownPath, AppendsWithoutMoreRoomThanSetAside)
     const char* const room = shown.data();
     appendShownPath(shown, path);
     EXPECT_EQ(shown.data(), room);
-    EXPECT_EQ(shown.size(), 1 + 2 * path.size());
+    EXPECT_EQ(shown.size(), 1 + 4 * path.size());
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+file(REMOVE_RECURSE
+  "CMakeFiles/gorvane_view.dir/editor/editor_window.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/editor_window.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/ending_deadline.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/ending_deadline.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/error_message.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/error_message.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/error_message_posix.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/error_message_posix.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/final_save.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/final_save.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/level_view.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/level_view.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/outside_quit.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/outside_quit.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/outside_quit_posix.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/outside_quit_posix.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/quit_reserve.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/quit_reserve.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/quit_reserve_posix.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/quit_reserve_posix.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/recovery_notices.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/recovery_notices.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/session_end_x11.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/session_end_x11.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/standard_streams.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/standard_streams.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/standard_streams_posix.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/standard_streams_posix.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/thread_room.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/thread_room.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/thread_room_posix.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/thread_room_posix.cpp.o.d"
+  "CMakeFiles/gorvane_view.dir/editor/working_copy_updates.cpp.o"
+  "CMakeFiles/gorvane_view.dir/editor/working_copy_updates.cpp.o.d"
+  "libgorvane_view.a"
+  "libgorvane_view.pdb"
+)
+
+# Per-language clean rules from dependency scanning.
+foreach(lang CXX)
+  include(CMakeFiles/gorvane_view.dir/cmake_clean_${lang}.cmake OPTIONAL)
+endforeach()

@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libx_test_support.a"
+)

@@ -19,3 +19,28 @@ void showMessageBox(const std::string& text)
     if (!roomForThread()) return;
     showSystemMessageBox(text);
 }
+
+Answer askQuestion(const std::string& heading, const std::string& text)
+{
+    // Nothing is saved or changed while the question waits: a quit request
+    // may end the editor at once, and leaves everything as it was.
+    endAtOnceOnOutsideQuit();
+    // The box's own thread, which the library can't do without: without
+    // it, the question is not asked.
+    if (!roomForThread()) {
+        stopEndingAtOnceOnOutsideQuit();
+        return Answer::none;
+    }
+    const Answer answer = askSystemQuestion(heading, text);
+    stopEndingAtOnceOnOutsideQuit();
+    return answer;
+}
+
+Answer answerOf(int pressedButton)
+{
+    switch (pressedButton) {
+    case 1: return Answer::yes;
+    case 2: return Answer::no;
+    default: return Answer::none;
+    }
+}

@@ -19,9 +19,9 @@ HANDLE handleOf(SystemHandle handle)
 
 // The mutex of a working copy, named by a hash of its file name, which is
 // the run's own (its random part), in the session's namespace.
-std::wstring liveMarkName(const std::string& path)
+std::wstring liveMarkName(const std::string& copyName)
 {
-    std::wstring name = wideFromUtf8(fileNameOf(path));
+    std::wstring name = wideFromUtf8(copyName);
     CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
     std::uint64_t hash = 14695981039346656037ull;
     for (const wchar_t unit : name)
@@ -79,35 +79,71 @@ std::vector<std::string> sys::fileNamesIn(const std::string& folder)
     return names;
 }
 
-// The recovery folders are the user's own on Windows: a regular file there
-// is the user's.
-bool sys::isOrphanedWorkingCopy(const std::string& path)
+std::string sys::levelFileName(const std::string& levelPath)
 {
+    return fileNameOf(levelPath);
+}
+
+// The recovery folders are the user's own on Windows: a regular file there
+// is the user's. Its mutex, made by this run, marks it as held; one that
+// was there already is a running editor's.
+LiveMark sys::holdOrphanedWorkingCopy(const std::string& path, const std::string& copyName)
+{
+    LiveMark mark;
     const DWORD attributes = GetFileAttributesW(extendedPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES ||
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
-        return false;
+        return mark;
     }
-    const HANDLE mark = OpenMutexW(SYNCHRONIZE, FALSE, liveMarkName(path).c_str());
-    if (mark == nullptr) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    CloseHandle(mark);
-    return false;
+    mark.name = takeLiveName(copyName);
+    return mark;
 }
 
-// The new mark comes before the old one goes: for the same name it is the
-// same mutex, never let go of between the two.
-void sys::markWorkingCopyLive(WorkingCopy& copy, SystemHandle heldFile)
+void sys::letGoOfWorkingCopy(LiveMark& mark)
 {
+    if (mark.name != kNoHandle) CloseHandle(handleOf(mark.name));
+    mark.name = kNoHandle;
+}
+
+std::chrono::system_clock::time_point sys::lastWritten(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA facts;
+    if (!GetFileAttributesExW(extendedPath(path).c_str(), GetFileExInfoStandard, &facts)) return {};
+    ULARGE_INTEGER written;
+    written.LowPart = facts.ftLastWriteTime.dwLowDateTime;
+    written.HighPart = facts.ftLastWriteTime.dwHighDateTime;
+    // 100 ns steps since 1601, the system clock's since 1970.
+    constexpr unsigned long long kStepsTo1970 = 116444736000000000ull;
+    const std::chrono::duration<long long, std::ratio<1, 10000000>> sinceEpoch(
+        static_cast<long long>(written.QuadPart - kStepsTo1970));
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
+}
+
+SystemHandle sys::takeLiveName(const std::string& copyName)
+{
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, liveMarkName(copyName).c_str());
+    if (mutex == nullptr) return kNoHandle;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return kNoHandle;
+    }
+    return reinterpret_cast<SystemHandle>(mutex);
+}
+
+// A file held open can't be renamed over: the file part is let go of at
+// once, and the mutex alone marks the copy.
+void sys::markWorkingCopyLive(WorkingCopy& copy, const LiveMark& mark)
+{
+    SystemHandle heldFile = mark.file;
     closeHeldFile(heldFile);
-    const HANDLE mark = CreateMutexW(nullptr, FALSE, liveMarkName(copy.path).c_str());
-    unmarkWorkingCopy(copy);
-    if (mark != nullptr) copy.liveMark = reinterpret_cast<SystemHandle>(mark);
+    if (copy.liveMark.name != mark.name) letGoOfWorkingCopy(copy.liveMark);
+    copy.liveMark.name = mark.name;
 }
 
 void sys::unmarkWorkingCopy(WorkingCopy& copy)
 {
-    if (copy.liveMark != kNoHandle) CloseHandle(handleOf(copy.liveMark));
-    copy.liveMark = kNoHandle;
+    letGoOfWorkingCopy(copy.liveMark);
 }
 
 sys::Renaming sys::renameWithoutReplacing(const std::string& from, const std::string& to)
@@ -120,7 +156,21 @@ sys::Renaming sys::renameWithoutReplacing(const std::string& from, const std::st
                                                                        : sys::Renaming::failed;
 }
 
-void sys::removeFile(const std::string& path)
+bool sys::removeFile(const std::string& path)
 {
-    DeleteFileW(extendedPath(path).c_str());
+    return DeleteFileW(extendedPath(path).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+void sys::emptyFile(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(extendedPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        return;
+    }
+    const HANDLE file = CreateFileW(extendedPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    TRUNCATE_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    FlushFileBuffers(file);
+    CloseHandle(file);
 }

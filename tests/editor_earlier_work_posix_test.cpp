@@ -45,8 +45,9 @@ TEST_F(EditorEarlierWorkPosix, AFolderThatStopsTakingChangesLeavesNothingToOffer
     // The user's own level, which the save replaces as usual.
     ASSERT_EQ(chown(work.file("levels/castle.lvl").c_str(), kNobody, kNobody), 0);
     chmod(work.file("levels").c_str(), 0777);
+    // Shared as /tmp is: sticky, or it would be no recovery folder.
     makeFolder(work.file("tmp"));
-    chmod(work.file("tmp").c_str(), 0777);
+    chmod(work.file("tmp").c_str(), 01777);
     setenv("TMPDIR", work.file("tmp").c_str(), 1);
 
     start({"levels/castle.lvl"}, true);

@@ -129,6 +129,10 @@ TEST_F(EditorFaultsPosix, ARecoveryFolderOthersControlIsNeverUsed)
         {"the user's, that its group may write", kNobody, 0770, "others may write to it"},
         {"the user's, that anyone may write", kNobody, 0703, "others may write to it"},
     };
+    // The unprivileged user's copy of the editor is made in the temporary
+    // folder at its first start: before $TMPDIR points elsewhere.
+    run = startEditorProcess(EDITOR_PATH, work.path, {"levels"}, DisplayUse::none, true);
+    waitForExit(run, kPatience);
     for (const FolderCase& folderCase : cases) {
         SCOPED_TRACE(folderCase.what);
         const std::string state = recoveryFolder();

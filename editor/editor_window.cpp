@@ -10,6 +10,7 @@
 
 #include "editor/error_message.h"
 #include "editor/final_save.h"
+#include "editor/hand_off_switch.h"
 #include "editor/level_view.h"
 #include "editor/outside_quit.h"
 #include "editor/working_copy_updates.h"
@@ -150,7 +151,12 @@ void followTheBeat(BeatAccount& beat)
 }
 
 // One frame: the keys change the grid under the lock; the picture is drawn
-// only if it changed or the window lost it. True if the timer may sleep.
+// only if it changed or the window lost it. A changed grid goes to the
+// working copy's writer only once the picture is shown, so that the
+// writer's work, which may start at once, never shares the moment the
+// frame is drawn. (Only this thread changes the grid, so it reads it
+// without the lock; a save from another thread, which holds the lock, has
+// taken the newest grid already.) True if the timer may sleep.
 bool runFrame(EditorState& state, LevelGrid& grid)
 {
     const bool appliesKeys = keysPending(pendingInput);
@@ -158,9 +164,9 @@ bool runFrame(EditorState& state, LevelGrid& grid)
     {
         const std::lock_guard<std::mutex> hold(finalSaveLock());
         draws = runFrameRules(pendingInput, state, grid, shownPicture);
-        if (appliesKeys) noteGridForWorkingCopy(grid);
     }
     if (draws) drawFrame(grid, state);
+    if (appliesKeys && gridHandOffOn()) noteGridForWorkingCopy(grid);
     return timerMaySleep(appliesKeys, draws, pendingInput);
 }
 

@@ -107,4 +107,8 @@ for rate in "${rates[@]}"; do
             "$(median "$kind" 7)" "$(median "$kind" 8)" "$(median "$kind" 9)"
     done
 done
-echo "last change in the working copy, every run: $(awk '{ printf "%s:%s ", $1, $10 }' "$results")"
+echo "the last change in the working copy, every run (yes: the copy's last version is the level saved at the quit):"
+awk '{ printf "  %s: %s after the last press, %s\n", $1, $9, $10 }' "$results"
+for editor in "${editors[@]}"; do
+    echo "longest wait for the last version, $editor: $(awk -v e="$editor" 'index($1, e "-") == 1 && $9 > m { m = $9 } END { printf "%.3f", m }' "$results") s"
+done

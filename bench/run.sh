@@ -99,8 +99,14 @@ idle_counters() {
 
 # The editor twice, the same binary: as it runs (hand-off on), and with the
 # hand-off to the working copy's writer switched off (editor-off).
-programs=(editor editor-off tick flip canvas bare sleep)
-if command -v tiled >/dev/null; then
+# PROGRAMS="editor editor-off tick" measures those alone (the editor and
+# tick are always needed, for the check below), for more rounds in the time.
+wanted=" ${PROGRAMS:-editor editor-off tick flip canvas bare sleep tiled} "
+programs=()
+for kind in $wanted; do
+    [ "$kind" = tiled ] || programs+=("$kind")
+done
+if [[ $wanted == *" tiled "* ]] && command -v tiled >/dev/null; then
     write_tiled_map
     mkdir -p "$scratch/tiled-home/.config/mapeditor.org" "$scratch/tiled-home/runtime"
     chmod 700 "$scratch/tiled-home/runtime"

@@ -1,6 +1,7 @@
 // Measures what keeping the working copy costs the disk while the user
 // types: the editor started on the X server in $DISPLAY, in edit mode,
-// Right pressed RATE times a second for SECONDS, its recovery folder on a
+// Right pressed RATE times a second for SECONDS and a random part of one
+// more, its recovery folder on a
 // block device of its own. Counts, over the typing and the two seconds
 // after it, the device's cache flushes (/sys/block/DEV/stat) and the
 // journal's commits (/proc/fs/jbd2/DEV-*/info), and the versions of the
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -120,7 +122,8 @@ int versionsSeen(int watch)
         if (got <= 0) return seen;
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if ((event->mask & IN_MOVED_FROM) != 0 && event->len > 0 && event->name[0] == '.') ++seen;
+            if ((event->mask & IN_MOVED_FROM) != 0 && event->len > 0 && event->name[0] == '.')
+                ++seen;
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
@@ -197,7 +200,12 @@ int main(int argc, char** argv)
     // the library never takes it for a key's repeat.
     const long flushesBefore = flushes(device);
     const long commitsBefore = commits(device);
-    const int presses = static_cast<int>(rate * seconds);
+    // The typing ends at a random moment of the writer's second, so that
+    // the wait for the last version is measured at every phase of it, not
+    // only where whole seconds of typing would put it.
+    std::mt19937 random(std::random_device{}());
+    const double typed = seconds + std::uniform_real_distribution<double>(0.0, 1.0)(random);
+    const int presses = static_cast<int>(rate * typed);
     const Clock::time_point typingStart = Clock::now();
     const std::chrono::duration<double> period(1.0 / rate);
     Clock::time_point lastPress = typingStart;

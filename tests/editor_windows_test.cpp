@@ -16,9 +16,11 @@
 #include <thread>
 
 #include "editor_session.h"
+#include "environment_setting.h"
 #include "fat_disk.h"
 #include "png_writer.h"
 #include "quit_from_outside.h"
+#include "second_wine_session.h"
 
 namespace {
 
@@ -92,12 +94,16 @@ public:
     // `presses` says, and writes what the console shows to `consoleText`
     // once the editor has ended. `run` is the console's; the editor's window
     // is found by its own process, the one working in the test's folder.
+    // With `handsHandles`, the console hands the editor its own handles as
+    // its streams, as `cmd /k` does (one press).
     void startInConsole(const std::vector<std::string>& arguments, int presses,
-                        const std::string& consoleText)
+                        const std::string& consoleText, bool handsHandles = false)
     {
+        const char* option = handsHandles   ? "--handed-ctrl-c-on"
+                             : presses == 2 ? "--ctrl-c-twice-on"
+                                            : "--ctrl-c-on";
         std::vector<std::string> command = {
-            std::string(WINDOWS_TEST_TOOLS) + "/windows_console.exe",
-            presses == 2 ? "--ctrl-c-twice-on" : "--ctrl-c-on", "ctrl-c", EDITOR_EXE};
+            std::string(WINDOWS_TEST_TOOLS) + "/windows_console.exe", option, "ctrl-c", EDITOR_EXE};
         command.insert(command.end(), arguments.begin(), arguments.end());
         std::remove(work.file("ctrl-c").c_str());
         // An editor that has just ended may linger a moment: not this one.
@@ -374,6 +380,51 @@ TEST_F(TwoSpellingsOfOneLevel, ADrivePathAndARelativeOneTakeTurns)
                 {"Long Level Name.lvl~", "LONG LEVEL NAME.LVL~"});
 }
 
+// Two editors on one level in two Windows sessions (two Wine servers, as
+// two log-on sessions or two machines on a share have), each with its own
+// edit, logged off together: the saves take turns through the file
+// system's lock, so both exit 0 and both edits are on disk, the later save
+// having kept the earlier one's level as NAME~, and nothing else is left
+// beside it. With a lock of one session's own, now and then both saves
+// found the level as they had read it and one edit was lost.
+TEST_F(WindowsEditor, TwoEditorsInTwoSessionsTakeTurns)
+{
+    const SecondWineSession other;
+    ASSERT_TRUE(other.made) << "no copy of the Wine prefix in $WINEPREFIX";
+    constexpr int kRounds = 12;
+    const std::string level = work.file("levels/shared.lvl");
+    const std::string original = levelWith(7, 7, '3');
+    const std::string edited[2] = {withFirstCell(original, '1'), withFirstCell(original, '2')};
+    for (int round = 0; round < kRounds; ++round) {
+        writeFile(level, original);
+        std::remove(work.file("levels/shared.lvl~").c_str());
+        EditorRun editors[2];
+        for (int which = 0; which < 2; ++which) {
+            const EnvironmentSetting session(
+                "WINEPREFIX", which == 0 ? std::getenv("WINEPREFIX") : other.prefix.c_str());
+            start({"levels/shared.lvl"});
+            editors[which] = run;
+            waitForFirstFrame();
+            switchMode(kRed);
+            for (int press = 0; press <= which; ++press) raiseFirstCell();
+        }
+        int sent[2] = {-1, -1};
+        std::thread otherLogOff([&] { sent[1] = sendWindowsEvent("session", other.prefix); });
+        sent[0] = sendWindowsEvent("session");
+        otherLogOff.join();
+        EXPECT_EQ(sent[0], 0) << "round " << round << ": the log-off reached no editor";
+        EXPECT_EQ(sent[1], 0) << "round " << round << ": the other log-off reached no editor";
+        EXPECT_EQ(waitForExit(editors[0], kPatience), 0) << "round " << round;
+        EXPECT_EQ(waitForExit(editors[1], kPatience), 0) << "round " << round;
+        ASSERT_EQ(folderEntries(work.file("levels")),
+                  (std::set<std::string>{"shared.lvl", "shared.lvl~"}))
+            << "round " << round;
+        ASSERT_EQ((std::set<std::string>{readFile(level), readFile(level + "~")}),
+                  (std::set<std::string>{edited[0], edited[1]}))
+            << "round " << round;
+    }
+}
+
 // Started from a console (as from cmd or PowerShell), the editor takes the
 // console's Ctrl+C as a quit, pressed once or twice, and saves; what it has
 // to say goes to that console as the names are, in any script: here that a
@@ -407,6 +458,18 @@ TEST_F(WindowsEditor, FromAConsole)
     EXPECT_EQ(readFile(work.file("console.txt")), "Failed to save level file \"" + level +
                                                       "\"! The level was kept in \"" +
                                                       copyAsTheEditorNamesIt(copies[0]) + "\".\n");
+}
+
+// A console that handed the editor its own handles as its streams (as
+// `cmd /k gorvane-editor.exe LEVEL` does): its Ctrl+C still quits and saves.
+TEST_F(WindowsEditor, FromAConsoleThatHandedItsStreams)
+{
+    writeFile(work.file("levels/console.lvl"), levelWith(7, 7, '3'));
+    startInConsole({"levels/console.lvl"}, 1, work.file("console.txt"), true);
+    editFirstCell();
+    pressCtrlCInConsole();
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(work.file("levels/console.lvl")), withFirstCellRaised(levelWith(7, 7, '3')));
 }
 
 // A program of the Windows subsystem, which brings no console window with it

@@ -5,7 +5,9 @@
 // program (no handles passed on), waits for it to end and writes the text
 // the console then shows, as UTF-8, to its own standard error. With
 // --ctrl-c-on, once FILE exists, it presses Ctrl+C in the console (sent to
-// every program attached to it, itself left out), once or twice. Exit status: the
+// every program attached to it, itself left out), once or twice; with
+// --handed-ctrl-c-on it also hands PROGRAM the console's own handles as
+// its standard streams, as `cmd /k PROGRAM` does. Exit status: the
 // program's, or 100 if the console or the program could not be made.
 #include <windows.h>
 // After windows.h, which it needs.
@@ -68,6 +70,8 @@ int main()
     int presses = 0;
     if (argc > 3 && std::wcscmp(argv[1], L"--ctrl-c-on") == 0) presses = 1;
     if (argc > 3 && std::wcscmp(argv[1], L"--ctrl-c-twice-on") == 0) presses = 2;
+    const bool handsHandles = argc > 3 && std::wcscmp(argv[1], L"--handed-ctrl-c-on") == 0;
+    if (handsHandles) presses = 1;
     if (presses > 0) {
         ctrlCOn = argv[2];
         first = 3;
@@ -78,17 +82,27 @@ int main()
     if (!AllocConsole()) return 100;
     SetConsoleCtrlHandler(ignoreCtrlC, TRUE);
     // Wide enough that no message is wrapped.
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     const HANDLE screen =
         CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
+                    &inherited, OPEN_EXISTING, 0, nullptr);
+    const HANDLE keyboard =
+        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inherited, OPEN_EXISTING, 0, nullptr);
     SetConsoleScreenBufferSize(screen, COORD{1000, 200});
     std::wstring commandLine;
     for (int i = first; i < argc; ++i) commandLine += (i > first ? L" " : L"") + quoted(argv[i]);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    if (handsHandles) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = keyboard;
+        startup.hStdOutput = screen;
+        startup.hStdError = screen;
+    }
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, handsHandles, 0, nullptr,
+                        nullptr, &startup, &started)) {
         return 100;
     }
     CloseHandle(started.hThread);

@@ -425,6 +425,47 @@ TEST_F(WindowsEditor, TwoEditorsInTwoSessionsTakeTurns)
     }
 }
 
+// A level opened by its short (8.3) name is named by its long one: its
+// working copy, its NAME~ and the messages about it; and every spelling of
+// it (the short name, other letter case) finds the work a killed editor
+// left of it.
+TEST_F(WindowsEditor, ALevelOpenedByItsShortNameIsNamedByItsLongName)
+{
+    const std::string level = work.file("levels/Long Level Name.lvl");
+    writeFile(level, levelOfType(0, "\n"));  // another form: the save keeps a NAME~
+    std::string shortName = winePath("-s", level);
+    shortName = shortName.substr(shortName.find_last_of("/\\") + 1);
+    ASSERT_NE(shortName.find('~'), std::string::npos) << "no short name: " << shortName;
+    const std::string shortStem = shortName.substr(0, shortName.find('.'));
+
+    start({"levels\\" + shortName});
+    waitForFirstFrame();
+    editFirstCell();
+    ASSERT_TRUE(waitUntil([&] { return recoveryCopies().size() == 1; }, kPatience))
+        << "no working copy";
+    const std::string copy = recoveryCopies()[0];
+    EXPECT_EQ(copy.rfind(recoveryFolder() + "/Long Level Name.unsaved-", 0), 0u) << copy;
+    kill(run.pid, SIGKILL);
+    waitForExit(run, kPatience);
+
+    for (const std::string& spelling :
+         {"levels\\" + shortName, std::string("levels/LONG LEVEL NAME.LVL"),
+          std::string("LEVELS\\long level name.lvl")}) {
+        start({spelling}, false, work.file("next.log"));
+        waitForFirstFrame();
+        tapKey("Escape");
+        EXPECT_EQ(waitForExit(run, kPatience), 0) << spelling;
+        const std::string said = readFile(work.file("next.log"));
+        EXPECT_NE(said.find(copyAsTheEditorNamesIt(copy)), std::string::npos)
+            << spelling << " did not find the work: " << said;
+        EXPECT_NE(said.find("Long Level Name.lvl"), std::string::npos) << said;
+        EXPECT_EQ(said.find(shortStem), std::string::npos) << said;
+    }
+    EXPECT_EQ(folderEntries(work.file("levels")),
+              (std::set<std::string>{"Long Level Name.lvl", "Long Level Name.lvl~"}));
+    EXPECT_EQ(recoveryCopies(), std::vector<std::string>{copy});
+}
+
 // Started from a console (as from cmd or PowerShell), the editor takes the
 // console's Ctrl+C as a quit, pressed once or twice, and saves; what it has
 // to say goes to that console as the names are, in any script: here that a
@@ -470,6 +511,30 @@ TEST_F(WindowsEditor, FromAConsoleThatHandedItsStreams)
     pressCtrlCInConsole();
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(work.file("levels/console.lvl")), withFirstCellRaised(levelWith(7, 7, '3')));
+}
+
+// Started as Explorer starts a program (no console, no standard streams),
+// --help shows the usage in a box, and the editor ends with status 0 once
+// it is answered.
+TEST_F(WindowsEditor, HelpWithoutAConsoleShowsABox)
+{
+    run = startEditorProcess(WINE_RUN, work.path,
+                             {std::string(WINDOWS_TEST_TOOLS) + "/windows_console.exe",
+                              "--no-console", EDITOR_EXE, "--help"});
+    EditorRun editor;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const pid_t pid : editorProcesses()) {
+                EditorRun shown;
+                shown.pid = pid;
+                if (waitForMessageBox(shown, 0.1) != 0) editor = shown;
+            }
+            return editor.pid > 0;
+        },
+        kPatience))
+        << "no box showed the usage";
+    EXPECT_TRUE(answerMessageBox(editor, kPatience));
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
 }
 
 // A program of the Windows subsystem, which brings no console window with it

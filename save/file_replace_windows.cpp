@@ -30,6 +30,8 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // How long a save waits for another save of the same level to let go of
 // the lock; one stuck far longer makes this one fail into a recovery copy.
 constexpr DWORD kLockPatienceMilliseconds = 20 * 1000;
+// How many fresh names the lock file is given to be taken away under.
+constexpr int kTemporaryNameTries = 100;
 // How often a save waiting for that lock tries it again.
 constexpr DWORD kLockRetryMilliseconds = 5;
 
@@ -126,17 +128,16 @@ constexpr DWORD kLockingAccess = GENERIC_READ | GENERIC_WRITE;
 // ERROR_ACCESS_DENIED where none is there and none can be made.
 HANDLE openLockFile(const std::wstring& path)
 {
-    constexpr DWORD kAccess = kLockingAccess;
-    const HANDLE made = CreateFileW(path.c_str(), kAccess, kShareAll, nullptr, CREATE_NEW,
+    const HANDLE made = CreateFileW(path.c_str(), kLockingAccess, kShareAll, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (made != INVALID_HANDLE_VALUE) return made;
     const DWORD refusal = GetLastError();
-    const HANDLE opened = CreateFileW(path.c_str(), kAccess, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE opened = CreateFileW(path.c_str(), kLockingAccess, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (opened != INVALID_HANDLE_VALUE) return opened;
-    const bool noneThere = GetLastError() == ERROR_FILE_NOT_FOUND;
-    SetLastError(noneThere && refusal == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED
-                                                             : GetLastError());
+    const DWORD error = GetLastError();
+    const bool noneThere = error == ERROR_FILE_NOT_FOUND;
+    SetLastError(noneThere && refusal == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : error);
     return INVALID_HANDLE_VALUE;
 }
 
@@ -192,7 +193,7 @@ void takeAwayLockFile(FileReplacement& replacement, HANDLE file)
     const std::wstring path = inFolder(replacement, replacement.lockFile);
     if (!isEmpty(file) || !isStillAt(file, path)) return;
     const std::string prefix = temporaryFilePrefix(replacement.fileName);
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
         const std::wstring away = inFolder(replacement, prefix + randomTemporarySuffix());
         if (MoveFileExW(path.c_str(), away.c_str(), 0)) {
             DeleteFileW(away.c_str());

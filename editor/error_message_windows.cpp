@@ -8,3 +8,10 @@ void showSystemMessageBox(const std::string& text)
 {
     al_show_native_message_box(nullptr, "", "", text.c_str(), nullptr, ALLEGRO_MESSAGEBOX_ERROR);
 }
+
+Answer askSystemQuestion(const std::string& heading, const std::string& text)
+{
+    return answerOf(
+        al_show_native_message_box(nullptr, "", heading.c_str(), text.c_str(), nullptr,
+                                   ALLEGRO_MESSAGEBOX_YES_NO | ALLEGRO_MESSAGEBOX_QUESTION));
+}

@@ -428,7 +428,7 @@ TEST_F(WindowsEditor, TwoEditorsInTwoSessionsTakeTurns)
 // A level opened by its short (8.3) name is named by its long one: its
 // working copy, its NAME~ and the messages about it; and every spelling of
 // it (the short name, other letter case) finds the work a killed editor
-// left of it.
+// left of it: the next start asks about it.
 TEST_F(WindowsEditor, ALevelOpenedByItsShortNameIsNamedByItsLongName)
 {
     const std::string level = work.file("levels/Long Level Name.lvl");
@@ -448,22 +448,40 @@ TEST_F(WindowsEditor, ALevelOpenedByItsShortNameIsNamedByItsLongName)
     kill(run.pid, SIGKILL);
     waitForExit(run, kPatience);
 
-    for (const std::string& spelling :
-         {"levels\\" + shortName, std::string("levels/LONG LEVEL NAME.LVL"),
-          std::string("LEVELS\\long level name.lvl")}) {
+    // Each spelling is asked about the work, takes it (Yes) and is killed
+    // again: its own working copy, under the long name, holds the work for
+    // the next. The last one quits and saves it.
+    const std::vector<std::string> spellings = {
+        "levels\\" + shortName, "levels/LONG LEVEL NAME.LVL", "LEVELS\\long level name.lvl"};
+    for (std::size_t index = 0; index < spellings.size(); ++index) {
+        const std::string& spelling = spellings[index];
         start({spelling}, false, work.file("next.log"));
+        ASSERT_TRUE(answerQuestion(run, "y", kPatience)) << spelling << " did not find the work";
         waitForFirstFrame();
-        tapKey("Escape");
-        EXPECT_EQ(waitForExit(run, kPatience), 0) << spelling;
+        if (index + 1 < spellings.size()) {
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    const std::vector<std::string> copies = recoveryCopies();
+                    return copies.size() == 1 &&
+                           copies[0].rfind(recoveryFolder() + "/Long Level Name.unsaved-", 0) == 0;
+                },
+                kPatience))
+                << spelling << ": no working copy under the long name";
+            kill(run.pid, SIGKILL);
+            waitForExit(run, kPatience);
+        } else {
+            tapKey("Escape");
+            EXPECT_EQ(waitForExit(run, kPatience), 0) << spelling;
+        }
         const std::string said = readFile(work.file("next.log"));
-        EXPECT_NE(said.find(copyAsTheEditorNamesIt(copy)), std::string::npos)
-            << spelling << " did not find the work: " << said;
-        EXPECT_NE(said.find("Long Level Name.lvl"), std::string::npos) << said;
-        EXPECT_EQ(said.find(shortStem), std::string::npos) << said;
+        EXPECT_EQ(said.find(shortStem), std::string::npos) << spelling << ": " << said;
     }
+    EXPECT_NE(readFile(work.file("next.log")).find("\\Long Level Name.lvl~\"."), std::string::npos)
+        << readFile(work.file("next.log"));
     EXPECT_EQ(folderEntries(work.file("levels")),
               (std::set<std::string>{"Long Level Name.lvl", "Long Level Name.lvl~"}));
-    EXPECT_EQ(recoveryCopies(), std::vector<std::string>{copy});
+    EXPECT_EQ(readFile(level), withFirstCellRaised(blankLevel()));
+    EXPECT_TRUE(recoveryCopies().empty());
 }
 
 // Started from a console (as from cmd or PowerShell), the editor takes the

@@ -22,22 +22,7 @@ bool isWorkingCopyOf(const std::string& path, const std::string& levelStem)
 
 }  // namespace
 
-class EditorWorkingCopy : public Editor {
-protected:
-    // The files in the recovery folder, by what they hold.
-    std::multiset<std::string> copiesHeld()
-    {
-        std::multiset<std::string> held;
-        for (const std::string& copy : recoveryCopies()) held.insert(readFile(copy));
-        return held;
-    }
-
-    // Waits until the recovery folder holds exactly these contents.
-    bool waitForCopies(const std::multiset<std::string>& expected)
-    {
-        return waitUntil([&] { return copiesHeld() == expected; }, kPatience);
-    }
-};
+using EditorWorkingCopy = Editor;
 
 // Killed outright, the editor leaves its work in one working copy, for the
 // user alone, named after the level. Where the next start of that level

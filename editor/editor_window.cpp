@@ -13,6 +13,7 @@
 #include "editor/hand_off_switch.h"
 #include "editor/level_view.h"
 #include "editor/outside_quit.h"
+#include "editor/window_hiding.h"
 #include "editor/working_copy_updates.h"
 #include "rules/frame_beat.h"
 #include "rules/frame_rules.h"
@@ -202,9 +203,11 @@ void runEventLoop(EditorState& state, LevelGrid& grid)
 
 // The editor's fixed release order: the window, the timer, the queue, then
 // the view's images. What was never made is null and skipped, so a start-up
-// that failed part-way ends here too.
+// that failed part-way ends here too. The window leaves the screen first,
+// however long the library then takes to tear it down.
 void releaseEditor()
 {
+    if (display != nullptr) hideWindow(display);
     if (display != nullptr) al_destroy_display(display);
     if (timer != nullptr) al_destroy_timer(timer);
     if (queue != nullptr) al_destroy_event_queue(queue);

@@ -72,6 +72,9 @@ struct FileReplacement {
     // open for writing; the file is the one the stream writes.
     SystemHandle folderHandle = kNoHandle;
     SystemHandle lockHandle = kNoHandle;
+    // The name in the folder of the file that carries the lock, where the
+    // system locks a file of its own beside the target (Windows).
+    std::string lockFile;
     SystemHandle targetHandle = kNoHandle;
     SystemHandle fileHandle = kNoHandle;
 

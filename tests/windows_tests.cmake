@@ -33,6 +33,8 @@ add_executable(unit_tests
   pending_input_test.cpp
   frame_rules_test.cpp
   frame_beat_test.cpp
+  picture_fit_test.cpp
+  data_folder_test.cpp
   support/temp_folder.cpp
   support/temp_folder_windows.cpp)
 target_link_libraries(unit_tests PRIVATE gorvane_rules gorvane_save gtest_main)

@@ -95,7 +95,9 @@ windows_stage() {
         return
     fi
     mkdir -p "$scratch/windows-x"
-    start_xvfb "$scratch/windows-x" || { note_failure "X server for Wine"; return; }
+    # A screen large enough for the window at 200 % (1536 x 1344), which
+    # must be all on screen for its pixels to be read back.
+    start_xvfb "$scratch/windows-x" 1920x1440x24 || { note_failure "X server for Wine"; return; }
     windows_xvfb_pid=$xvfb_pid
     xvfb_pid=$linux_xvfb_pid
     echo "X server for the Windows tests on $DISPLAY"

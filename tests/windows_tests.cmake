@@ -79,3 +79,18 @@ set_tests_properties(view_tests_opengl PROPERTIES LABELS x11 RESOURCE_LOCK x_ser
 # editor from: what the editor writes to it is read back from its screen.
 add_executable(windows_console support/windows_console.cpp)
 target_link_libraries(windows_console PRIVATE shell32)
+
+# The editor's resources (icon, version information, manifest) read back
+# from its file by Windows' own calls.
+add_executable(program_resources_test program_resources_windows_test.cpp)
+target_link_libraries(program_resources_test PRIVATE gtest_main version shell32)
+target_compile_definitions(program_resources_test PRIVATE
+  EDITOR_EXE="$<TARGET_FILE:gorvane-editor>"
+  ICON_FILE="${PROJECT_SOURCE_DIR}/desktop/gorvane-editor.ico"
+  GORVANE_VERSION="${PROJECT_VERSION}"
+  GORVANE_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+  GORVANE_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  GORVANE_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+add_dependencies(program_resources_test gorvane-editor)
+add_test(NAME program_resources_test COMMAND program_resources_test)
+set_tests_properties(program_resources_test PROPERTIES LABELS unit)

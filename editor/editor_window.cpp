@@ -41,7 +41,6 @@ static_assert(key_code::down == ALLEGRO_KEY_DOWN);
 namespace {
 
 constexpr double kFramePeriod = 1.0 / 60.0;
-constexpr const char* kWindowTitle = "Gorvane Level Editor";
 
 // What start-up makes, in this order: the window, the timer and the queue
 // here, then the view's canvas and images in level_view. Null while not
@@ -65,9 +64,9 @@ bool failStart(const char* message)
 // OpenGL where it can make the window, else the system's default driver.
 // On Windows the library's Direct3D display thread wakes every millisecond,
 // whatever the editor does, while its OpenGL one waits for window messages;
-// on Linux OpenGL is the only driver.
-// The window is as large as the system makes others on its display, at a
-// whole multiple of the canvas: 768 x 672 at 100 %.
+// on Linux OpenGL is the only driver. The window is as large as the system
+// makes others on its display, at a whole multiple of the canvas: 768 x 672
+// at 100 %.
 ALLEGRO_DISPLAY* createWindow()
 {
     const int scale = windowScaleFor(displayDotsPerInch());
@@ -116,7 +115,7 @@ bool startEditor()
     }
     const std::string sprites = spritesFolder();
     if (!loadAssets(sprites)) return failStart(nullptr);  // loadAssets has said what failed
-    al_set_window_title(display, kWindowTitle);
+    al_set_window_title(display, kEditorTitle);
     setWindowIcon(display, sprites);
     if (!al_install_keyboard()) return failStart("Failed to install keyboard!");
     al_register_event_source(queue, al_get_keyboard_event_source());

@@ -16,3 +16,22 @@ void showMessageBox(const std::string& text)
     endAtOnceOnOutsideQuit();
     showSystemMessageBox(text);
 }
+
+Answer askQuestion(const std::string& heading, const std::string& text)
+{
+    // Nothing is saved or changed while the question waits: a quit request
+    // may end the editor at once, and leaves everything as it was.
+    endAtOnceOnOutsideQuit();
+    const Answer answer = askSystemQuestion(heading, text);
+    stopEndingAtOnceOnOutsideQuit();
+    return answer;
+}
+
+Answer answerOf(int pressedButton)
+{
+    switch (pressedButton) {
+    case 1: return Answer::yes;
+    case 2: return Answer::no;
+    default: return Answer::none;
+    }
+}

@@ -1,4 +1,5 @@
-// The editor's one way of telling the user something went wrong.
+// The editor's native message boxes: telling the user something went wrong,
+// and the one question it ever asks.
 #pragma once
 
 #include <string>
@@ -16,3 +17,19 @@ void showMessageBox(const std::string& text);
 // The system's own box, after what every system does first: each system's
 // own (error_message_posix.cpp, error_message_windows.cpp).
 void showSystemMessageBox(const std::string& text);
+
+enum class Answer { yes, no, none };
+
+// Asks a yes/no question in a native message box in question style, with
+// the editor's title, `heading` as its first line and `text` below. A quit
+// request meanwhile ends the editor at once. `none` if no box could be
+// shown, or it was closed without an answer.
+Answer askQuestion(const std::string& heading, const std::string& text);
+
+// What the library's box returned: 1 for its first button (Yes), 2 for its
+// second (No), 0 when closed.
+Answer answerOf(int pressedButton);
+
+// The system's own question box (error_message_posix.cpp,
+// error_message_windows.cpp).
+Answer askSystemQuestion(const std::string& heading, const std::string& text);

@@ -1,6 +1,7 @@
 #include <allegro5/allegro_native_dialog.h>
 #include <dlfcn.h>
 
+#include "editor/editor_window.h"
 #include "editor/error_message.h"
 #include "editor/session_end.h"
 
@@ -44,13 +45,27 @@ bool startToolkit(const MessageBoxLibrary& library)
     return true;
 }
 
+const MessageBoxLibrary& messageBoxLibrary()
+{
+    static const MessageBoxLibrary library = loadMessageBox();
+    return library;
+}
+
 }  // namespace
 
 void showSystemMessageBox(const std::string& text)
 {
-    static const MessageBoxLibrary library = loadMessageBox();
+    const MessageBoxLibrary& library = messageBoxLibrary();
     // Without the add-on, or a display to show it on, standard error is the
     // only place the message went.
     if (library.show == nullptr || !startToolkit(library)) return;
     library.show(nullptr, "", "", text.c_str(), nullptr, ALLEGRO_MESSAGEBOX_ERROR);
+}
+
+Answer askSystemQuestion(const std::string& heading, const std::string& text)
+{
+    const MessageBoxLibrary& library = messageBoxLibrary();
+    if (library.show == nullptr || !startToolkit(library)) return Answer::none;
+    return answerOf(library.show(nullptr, kEditorTitle, heading.c_str(), text.c_str(), nullptr,
+                                 ALLEGRO_MESSAGEBOX_YES_NO | ALLEGRO_MESSAGEBOX_QUESTION));
 }

@@ -80,14 +80,15 @@ void tellOfKeptCopy(const std::string& path, const LevelSave& save)
     }
 }
 
-void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFile& expected)
+void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFile& expected,
+                      EarlierWork& takenOver)
 {
     const std::lock_guard<std::mutex> hold(saveLock);
     levelPath = path;
     levelGrid = &grid;
     levelSave.expected = expected;
     outcome.failureMessage.reserve(kLongestFailureMessage);
-    startWorkingCopyUpdates(path, grid);
+    startWorkingCopyUpdates(path, grid, takenOver);
 }
 
 std::mutex& finalSaveLock()

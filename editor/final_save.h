@@ -21,8 +21,10 @@ struct FinalSave {
 
 // What the session saves, and where; set once the editor has started. Before
 // that there is no work to save. From here on a working copy of the level
-// is kept as it changes.
-void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFile& expected);
+// is kept as it changes: the earlier run's copy in `takenOver` where there
+// is one.
+void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFile& expected,
+                      EarlierWork& takenOver);
 
 // Says on standard error where a save kept the file's earlier contents, if
 // it did.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/command_line.h"
+#include "editor/earlier_work.h"
 #include "editor/editor_window.h"
 #include "editor/ending_deadline.h"
 #include "editor/error_message.h"
@@ -60,17 +61,6 @@ bool openLevel(const CommandLine& commandLine, std::string& levelPath, ExpectedF
     return false;
 }
 
-// The work of earlier runs of this level that ended without a save (killed,
-// the power cut) is in their working copies, which this run never touches:
-// standard error says where, and the editor starts as always.
-void tellOfEarlierWork(const std::string& levelPath)
-{
-    for (const std::string& copy : earlierWorkingCopies(levelPath, levelGrid)) {
-        sayOnStandardError("Unsaved work on \"" + levelPath + "\" from an earlier run is in \"" +
-                           copy + "\".");
-    }
-}
-
 // Once the level is safe, the editor ends within moments whatever hangs
 // in the library; only the message box, which waits for the user, may
 // take its time.
@@ -111,9 +101,10 @@ int main(int argc, char** argv)
     std::string levelPath;
     ExpectedFile expected;
     if (!openLevel(commandLine, levelPath, expected)) return kStatusNotStarted;
-    tellOfEarlierWork(levelPath);
+    EarlierWork takenOver;
+    offerEarlierWork(levelPath, commandLine.hasLevelPath, levelGrid, expected, takenOver);
     if (!startEditor()) return kStatusNotStarted;
-    prepareFinalSave(levelPath, levelGrid, expected);
+    prepareFinalSave(levelPath, levelGrid, expected, takenOver);
     runEventLoop(editorState, levelGrid);
     const FinalSave& save = saveLevelOnce();
     endTheSession(save);

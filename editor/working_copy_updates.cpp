@@ -76,11 +76,13 @@ void writeVersions()
 
 }  // namespace
 
-bool startWorkingCopyUpdates(const std::string& levelPath, const LevelGrid& grid)
+bool startWorkingCopyUpdates(const std::string& levelPath, const LevelGrid& grid,
+                             EarlierWork& takenOver)
 {
     WorkingCopyUpdates& state = updates();
     const std::lock_guard<std::mutex> hold(state.lock);
     prepareWorkingCopy(state.copy, levelPath);
+    if (!takenOver.path.empty()) takeOverEarlierWork(state.copy, takenOver);
     state.notedGrid = grid;
     try {
         state.writer = std::thread(writeVersions);

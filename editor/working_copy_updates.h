@@ -10,10 +10,12 @@
 #include "save/working_copy.h"
 
 // Starts keeping the working copy of the level at `levelPath`, whose types
-// `grid` holds as they are on disk: nothing is written until they change.
-// False if the thread could not be made; the work is then on disk only once
-// saved.
-bool startWorkingCopyUpdates(const std::string& levelPath, const LevelGrid& grid);
+// `grid` holds as they are on disk, or as an earlier run's copy in
+// `takenOver` holds them, which becomes this run's working copy: nothing is
+// written until they change. False if the thread could not be made; the
+// work is then on disk only once saved.
+bool startWorkingCopyUpdates(const std::string& levelPath, const LevelGrid& grid,
+                             EarlierWork& takenOver);
 
 // After a frame that applied keys: if the cells' types differ from those
 // noted last, the writer gets a copy of the grid and writes it at once, as

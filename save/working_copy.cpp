@@ -2,6 +2,7 @@
 // are in working_copy_system.h.
 #include "save/working_copy.h"
 
+#include <algorithm>
 #include <fstream>
 #include <new>
 #include <utility>
@@ -47,6 +48,13 @@ Writing writeVersion(const std::string& path, const LevelGrid& grid, bool first,
     }
 }
 
+// A version that is no longer the work goes; where its folder no longer
+// takes changes, it is left empty, which no later run takes for work.
+void discardVersion(const std::string& path)
+{
+    if (!sys::removeFile(path)) sys::emptyFile(path);
+}
+
 // A new working copy in the first recovery folder that takes one.
 bool writeNewWorkingCopy(WorkingCopy& copy, const LevelGrid& grid)
 {
@@ -58,7 +66,7 @@ bool writeNewWorkingCopy(WorkingCopy& copy, const LevelGrid& grid)
             const Writing written = writeVersion(path, grid, true, heldFile);
             if (written == Writing::failed) break;
             if (written == Writing::nameTaken) continue;
-            if (!copy.path.empty()) sys::removeFile(copy.path);
+            if (!copy.path.empty()) discardVersion(copy.path);
             copy.path.swap(path);
             sys::markWorkingCopyLive(copy, heldFile);
             return true;
@@ -75,34 +83,42 @@ bool isRecoveryFolder(const std::vector<std::string>& folders, std::size_t index
     return true;
 }
 
-// The grid a file holds, if it holds a whole level in the editor's own
-// form, as every version of a working copy does.
-bool readWholeVersion(const std::string& path, LevelGrid& grid)
+// What a file that may be a version holds: a whole level in the editor's
+// own form, as every version is; nothing at all, as a run that saved leaves
+// a copy it could not remove; or anything else.
+enum class VersionContents { whole, empty, other };
+
+VersionContents readVersion(const std::string& path, LevelGrid& grid)
 {
     std::ifstream in;
-    if (openOwnFileForReading(path, in) != OwnFileReading::opened) return false;
+    if (openOwnFileForReading(path, in) != OwnFileReading::opened) return VersionContents::other;
     const std::size_t size = levelText(nullptr).size();
     std::string text(size + 1, '\0');
     in.read(&text[0], static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.empty() && !in.bad()) return VersionContents::empty;
     grid = LevelGrid{};
     readLevelText(text, grid);
-    return text == levelText(&grid);
+    return text == levelText(&grid) ? VersionContents::whole : VersionContents::other;
 }
 
-// The temporary file of a version an editor was writing when it was
-// killed: named after the working copy it was to replace, or to become.
-bool isVersionInTheMaking(const std::string& name, const std::string& prefix)
+// The working copy a temporary file in `name` was to replace, or to become;
+// empty if it is none of the level's: such a file is a version an editor
+// was writing when it was killed.
+std::string copyOfVersionInTheMaking(const std::string& name, const std::string& prefix)
 {
     const std::string copyName =
         workingCopyFileName(prefix, std::string(kTemporarySuffixLength, 'x'));
     const std::string temporaryPrefix = temporaryFilePrefix(copyName);
     if (name.size() != temporaryPrefix.size() + kTemporarySuffixLength || name[0] != '.') {
-        return false;
+        return std::string();
     }
-    const std::string copyPart = name.substr(1, copyName.size());
-    return isWorkingCopyName(copyPart, prefix) &&
-           name.compare(0, temporaryPrefix.size(), temporaryFilePrefix(copyPart)) == 0;
+    std::string copyPart = name.substr(1, copyName.size());
+    if (!isWorkingCopyName(copyPart, prefix) ||
+        name.compare(0, temporaryPrefix.size(), temporaryFilePrefix(copyPart)) != 0) {
+        return std::string();
+    }
+    return copyPart;
 }
 
 // A whole version that never got its name is given a working copy's own,
@@ -120,22 +136,80 @@ std::string nameTheVersion(const std::string& folder, const std::string& path,
     return std::string();
 }
 
-// The work in one file of the folder, if it is an earlier run's and not
-// in the level already.
-std::string earlierWorkIn(const std::string& folder, const std::string& name,
-                          const std::string& prefix, const LevelGrid& level)
+// Removes the file if it is an orphaned working copy (or a version of one).
+void removeOrphan(const std::string& path)
 {
-    const bool named = isWorkingCopyName(name, prefix);
-    if (!named && !isVersionInTheMaking(name, prefix)) return std::string();
+    SystemHandle mark = sys::holdOrphanedWorkingCopy(path);
+    if (mark == kNoHandle) return;
+    sys::removeFile(path);
+    sys::letGoOfWorkingCopy(mark);
+}
+
+// A version an editor was killed writing: whole, it is newer than the
+// working copy it was to replace, and takes its place under a name of its
+// own; cut short, it goes.
+void settleVersionInTheMaking(const std::string& folder, const std::string& name,
+                              const std::string& copyName, const std::string& prefix)
+{
     const std::string path = pathInFolder(folder, name);
-    if (!sys::isOrphanedWorkingCopy(path)) return std::string();
+    SystemHandle mark = sys::holdOrphanedWorkingCopy(path);
+    if (mark == kNoHandle) return;
     LevelGrid work;
-    const bool whole = readWholeVersion(path, work);
-    // What the level holds already (its save came just before the end) is
-    // no unsaved work.
-    if (whole && sameTypes(work, level)) return std::string();
-    if (named) return path;
-    return whole ? nameTheVersion(folder, path, prefix) : std::string();
+    if (readVersion(path, work) != VersionContents::whole) {
+        sys::removeFile(path);
+    } else if (!nameTheVersion(folder, path, prefix).empty()) {
+        removeOrphan(pathInFolder(folder, copyName));
+    }
+    sys::letGoOfWorkingCopy(mark);
+}
+
+// A piece of earlier work found in the folders, let go of once looked at.
+struct FoundWork {
+    std::string path;
+    std::chrono::system_clock::time_point changed;
+};
+
+// The working copy at `path` as a piece of earlier work: false if it is a
+// live editor's, holds what the level holds (its save came just before the
+// end), or is a saved run's leftover (which goes).
+bool isEarlierWork(const std::string& path, const LevelGrid& level, EarlierWork& work)
+{
+    work.mark = sys::holdOrphanedWorkingCopy(path);
+    if (work.mark == kNoHandle) return false;
+    const VersionContents contents = readVersion(path, work.grid);
+    if (contents == VersionContents::empty) sys::removeFile(path);
+    if (contents == VersionContents::empty ||
+        (contents == VersionContents::whole && sameTypes(work.grid, level))) {
+        sys::letGoOfWorkingCopy(work.mark);
+        return false;
+    }
+    work.path = path;
+    work.changed = sys::lastWritten(path);
+    return true;
+}
+
+// The level's working copies in one folder, once the versions in the making
+// are settled.
+void findWorkIn(const std::string& folder, const std::string& prefix, const LevelGrid& level,
+                std::vector<FoundWork>& found)
+{
+    for (const std::string& name : sys::fileNamesIn(folder)) {
+        const std::string copyName = copyOfVersionInTheMaking(name, prefix);
+        if (!copyName.empty()) settleVersionInTheMaking(folder, name, copyName, prefix);
+    }
+    for (const std::string& name : sys::fileNamesIn(folder)) {
+        if (!isWorkingCopyName(name, prefix)) continue;
+        EarlierWork work;
+        if (!isEarlierWork(pathInFolder(folder, name), level, work)) continue;
+        found.push_back({work.path, work.changed});
+        sys::letGoOfWorkingCopy(work.mark);
+    }
+}
+
+std::string namePrefixOf(const std::string& levelPath)
+{
+    return workingCopyNamePrefix(sys::levelFileName(levelPath),
+                                 levelIdentityTag(sys::levelIdentity(levelPath)));
 }
 
 }  // namespace
@@ -144,8 +218,8 @@ void prepareWorkingCopy(WorkingCopy& copy, const std::string& levelPath)
 {
     copy = WorkingCopy{};
     copy.levelPath = levelPath;
-    copy.namePrefix = workingCopyNamePrefix(fileNameOf(levelPath),
-                                            levelIdentityTag(sys::levelIdentity(levelPath)));
+    copy.levelName = sys::levelFileName(levelPath);
+    copy.namePrefix = namePrefixOf(levelPath);
 }
 
 bool updateWorkingCopy(WorkingCopy& copy, const LevelGrid& grid)
@@ -165,43 +239,93 @@ void removeWorkingCopy(WorkingCopy& copy)
     if (copy.path.empty()) return;
     // The name goes while the copy is still marked live, so that no other
     // run ever takes it for an orphan.
-    sys::removeFile(copy.path);
+    discardVersion(copy.path);
     sys::unmarkWorkingCopy(copy);
     copy.path.clear();
     copy.current = false;
 }
 
+namespace {
+
+// Gives the file at `path` a recovery copy's name in its own folder, dated
+// `time`, never replacing anything. The new path; empty if no name could be
+// had.
+std::string renameAsRecoveryCopy(const std::string& path, const std::string& levelName,
+                                 const std::tm& time)
+{
+    const std::string folder = folderOf(path);
+    for (int attempt = 1; attempt <= kRecoveryNameTries; ++attempt) {
+        std::string named = pathInFolder(folder, recoveryCopyCandidate(levelName, time, attempt));
+        const sys::Renaming renamed = sys::renameWithoutReplacing(path, named);
+        if (renamed == sys::Renaming::renamed) return named;
+        if (renamed == sys::Renaming::failed) break;
+    }
+    return std::string();
+}
+
+std::tm localTimeOf(std::chrono::system_clock::time_point when)
+{
+    const std::time_t moment = std::chrono::system_clock::to_time_t(when);
+    const std::tm* const clock = std::localtime(&moment);
+    return clock != nullptr ? *clock : std::tm{};
+}
+
+}  // namespace
+
 std::string turnIntoRecoveryCopy(WorkingCopy& copy)
 {
-    const std::tm time = localTimeNow();
-    const std::string levelName = fileNameOf(copy.levelPath);
-    const std::string folder = folderOf(copy.path);
-    for (int attempt = 1; attempt <= kRecoveryNameTries; ++attempt) {
-        std::string path = pathInFolder(folder, recoveryCopyCandidate(levelName, time, attempt));
-        const sys::Renaming renamed = sys::renameWithoutReplacing(copy.path, path);
-        if (renamed == sys::Renaming::failed) break;
-        if (renamed == sys::Renaming::nameTaken) continue;
-        sys::unmarkWorkingCopy(copy);
-        copy.path.swap(path);  // nothing to allocate once the file has its new name
-        copy.current = false;
-        return copy.path;
-    }
+    std::string named = renameAsRecoveryCopy(copy.path, copy.levelName, localTimeNow());
     sys::unmarkWorkingCopy(copy);
+    if (named.empty()) return copy.path;
+    copy.path.swap(named);  // nothing to allocate once the file has its new name
+    copy.current = false;
     return copy.path;
 }
 
-std::vector<std::string> earlierWorkingCopies(const std::string& levelPath, const LevelGrid& level)
+EarlierWorkFound findEarlierWork(const std::string& levelPath, const LevelGrid& level)
 {
-    WorkingCopy copy;
-    prepareWorkingCopy(copy, levelPath);
-    std::vector<std::string> earlier;
+    const std::string prefix = namePrefixOf(levelPath);
+    std::vector<FoundWork> found;
     const std::vector<std::string> folders = recoveryFolders();
     for (std::size_t index = 0; index < folders.size(); ++index) {
-        if (!isRecoveryFolder(folders, index)) continue;
-        for (const std::string& name : sys::fileNamesIn(folders[index])) {
-            std::string work = earlierWorkIn(folders[index], name, copy.namePrefix, level);
-            if (!work.empty()) earlier.push_back(std::move(work));
-        }
+        if (isRecoveryFolder(folders, index)) findWorkIn(folders[index], prefix, level, found);
     }
-    return earlier;
+    std::sort(found.begin(), found.end(), [](const FoundWork& one, const FoundWork& other) {
+        return one.changed > other.changed;
+    });
+    EarlierWorkFound result;
+    for (const FoundWork& piece : found) {
+        EarlierWork work;
+        // Another run may have taken it since it was looked at.
+        if (!isEarlierWork(piece.path, level, work)) continue;
+        if (result.newest.path.empty()) {
+            result.newest = work;
+            continue;
+        }
+        result.keptCopies.push_back(keepAsRecoveryCopy(work, levelPath));
+    }
+    return result;
+}
+
+void takeOverEarlierWork(WorkingCopy& copy, EarlierWork& work)
+{
+    sys::unmarkWorkingCopy(copy);
+    copy.path = work.path;
+    copy.liveMark = work.mark;
+    copy.current = true;
+    work.mark = kNoHandle;
+}
+
+std::string keepAsRecoveryCopy(EarlierWork& work, const std::string& levelPath)
+{
+    const std::string named =
+        renameAsRecoveryCopy(work.path, sys::levelFileName(levelPath), localTimeOf(work.changed));
+    letGoOfEarlierWork(work);
+    if (!named.empty()) work.path = named;
+    return work.path;
+}
+
+void letGoOfEarlierWork(EarlierWork& work)
+{
+    sys::letGoOfWorkingCopy(work.mark);
 }

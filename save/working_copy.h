@@ -4,10 +4,12 @@
 // the recovery folders, in the editor's own level form, readable by the user
 // only, under a name that says which level it belongs to; every version is
 // written whole (a temporary file, synced, renamed over the last one). While
-// its editor runs it is held, so that a later run knows the copies whose
-// editor is gone, tells of them, and never touches them.
+// its editor runs it is marked live, so that a later run knows the copies
+// whose editor is gone: their work is offered back at the next start of the
+// level.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 
 struct WorkingCopy {
     std::string levelPath;
+    std::string levelName;   // the name of the file the level's path leads to
     std::string namePrefix;  // what the names of this level's working copies begin with
     std::string path;        // this run's working copy; empty until its first version is written
     bool current = false;    // whether it holds the grid last written
@@ -42,9 +45,41 @@ void removeWorkingCopy(WorkingCopy& copy);
 // name could be had.
 std::string turnIntoRecoveryCopy(WorkingCopy& copy);
 
-// The working copies of the level at `levelPath` in the recovery folders
-// whose editor is gone and whose work `level` (the level as it is on disk)
-// doesn't hold: the unsaved work of earlier runs, by full path. A whole
-// version whose editor was killed before it got its name is named as a
-// working copy first.
-std::vector<std::string> earlierWorkingCopies(const std::string& levelPath, const LevelGrid& level);
+// The unsaved work of an earlier run of a level: a working copy whose editor
+// is gone and whose work the level on disk doesn't hold. Held by this run
+// (its live mark taken) until it is taken over, kept or let go of, so that
+// no other run offers it meanwhile.
+struct EarlierWork {
+    std::string path;                               // empty if there is none
+    LevelGrid grid;                                 // what it holds
+    std::chrono::system_clock::time_point changed;  // when it was last written
+    SystemHandle mark = kNoHandle;
+};
+
+struct EarlierWorkFound {
+    EarlierWork newest;  // the work to offer: the newest of any run
+    // The work of other runs, each now a recovery copy (dated by when it
+    // was last written), by full path.
+    std::vector<std::string> keptCopies;
+};
+
+// Looks in the recovery folders for the unsaved work of earlier runs of the
+// level at `levelPath`, whose types `level` holds as they are on disk. The
+// versions one run left (killed between a version's write and its name)
+// are one piece of work, of which only the newest stays; what an editor was
+// still writing when it was killed, and copies left empty by a run that
+// saved, go. Of the work of several runs the newest is held for the caller
+// to offer, and the others become recovery copies.
+EarlierWorkFound findEarlierWork(const std::string& levelPath, const LevelGrid& level);
+
+// The copy becomes this run's working copy, holding the grid it was read
+// with: later versions replace it, and it goes when the level is saved.
+void takeOverEarlierWork(WorkingCopy& copy, EarlierWork& work);
+
+// The work becomes a recovery copy in its folder, named after the level with
+// the date and time it was last written. Returns its path: the working
+// copy's own if no such name could be had.
+std::string keepAsRecoveryCopy(EarlierWork& work, const std::string& levelPath);
+
+// Lets go of the work, as it is on disk: a later start offers it again.
+void letGoOfEarlierWork(EarlierWork& work);

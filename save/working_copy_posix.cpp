@@ -55,23 +55,45 @@ std::vector<std::string> sys::fileNamesIn(const std::string& folder)
     return names;
 }
 
+std::string sys::levelFileName(const std::string& levelPath)
+{
+    return fileNameOf(levelIdentity(levelPath));
+}
+
 // Only a regular file the editor could have written (the user's, for the
 // user alone) is opened at all, without following a link and without
-// blocking; a lock that can be had at once is nobody's.
-bool sys::isOrphanedWorkingCopy(const std::string& path)
+// blocking; a lock that can be had at once is nobody's. Where the file
+// system has no locks at all, nothing can tell a live copy from an orphan,
+// and every copy counts as one.
+SystemHandle sys::holdOrphanedWorkingCopy(const std::string& path)
 {
     struct stat named;
     if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != geteuid() ||
         (named.st_mode & 07777) != 0600) {
-        return false;
+        return kNoHandle;
     }
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return kNoHandle;
     struct stat opened;
     const bool same = fstat(fd, &opened) == 0 && sameFile(opened, named);
-    const bool orphaned = same && (flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK);
+    if (same && (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)) return fd;
     close(fd);
-    return orphaned;
+    return kNoHandle;
+}
+
+void sys::letGoOfWorkingCopy(SystemHandle& mark)
+{
+    closeHeldFile(mark);
+}
+
+std::chrono::system_clock::time_point sys::lastWritten(const std::string& path)
+{
+    struct stat facts;
+    if (lstat(path.c_str(), &facts) != 0) return {};
+    const auto sinceEpoch = std::chrono::seconds(facts.st_mtim.tv_sec) +
+                            std::chrono::nanoseconds(facts.st_mtim.tv_nsec);
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
 }
 
 void sys::markWorkingCopyLive(WorkingCopy& copy, SystemHandle heldFile)
@@ -98,7 +120,20 @@ sys::Renaming sys::renameWithoutReplacing(const std::string& from, const std::st
     return errno == EEXIST ? sys::Renaming::nameTaken : sys::Renaming::failed;
 }
 
-void sys::removeFile(const std::string& path)
+bool sys::removeFile(const std::string& path)
 {
-    unlink(path.c_str());
+    return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+// Only the user's own regular file, never through a link.
+void sys::emptyFile(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat opened;
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
+        ftruncate(fd, 0) == 0) {
+        fsync(fd);
+    }
+    close(fd);
 }

@@ -3,6 +3,7 @@
 // once, in working_copy.cpp.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,26 @@ namespace sys {
 // on disk is named by its folder's full path and its name.
 std::string levelIdentity(const std::string& levelPath);
 
+// The name of the file the level's path leads to (links followed, the
+// file's own spelling); for a level not yet on disk, the name in the path.
+std::string levelFileName(const std::string& levelPath);
+
 // The names of the files in the folder; none if it can't be listed.
 std::vector<std::string> fileNamesIn(const std::string& folder);
 
-// True if the file is a working copy whose editor is gone: a regular file
-// of the user's own, for the user alone (not a link, not another user's
-// file put in a shared folder), that no running editor marks as live.
-bool isOrphanedWorkingCopy(const std::string& path);
+// Takes the live mark of a working copy whose editor is gone: a regular
+// file of the user's own, for the user alone (not a link, not another
+// user's file put in a shared folder), that no running editor marks as
+// live. While it is held, no other run takes the copy for an orphan.
+// kNoHandle if the file is no such copy.
+SystemHandle holdOrphanedWorkingCopy(const std::string& path);
+
+// Lets go of a mark holdOrphanedWorkingCopy took.
+void letGoOfWorkingCopy(SystemHandle& mark);
+
+// When the file's contents were last written; the clock's epoch if that
+// can't be told.
+std::chrono::system_clock::time_point lastWritten(const std::string& path);
 
 // Marks the copy's present version as live, in place of any earlier mark;
 // `heldFile` is what writing it left held (kNoHandle where the system can't
@@ -39,7 +53,11 @@ enum class Renaming { renamed, nameTaken, failed };
 // there.
 Renaming renameWithoutReplacing(const std::string& from, const std::string& to);
 
-// Removes the file's name.
-void removeFile(const std::string& path);
+// Removes the file's name. False if it is still there.
+bool removeFile(const std::string& path);
+
+// Cuts the file to nothing, for a copy whose name can't be removed (its
+// folder no longer takes changes): an empty working copy holds no work.
+void emptyFile(const std::string& path);
 
 }  // namespace sys

@@ -79,19 +79,49 @@ std::vector<std::string> sys::fileNamesIn(const std::string& folder)
     return names;
 }
 
+std::string sys::levelFileName(const std::string& levelPath)
+{
+    return fileNameOf(levelPath);
+}
+
 // The recovery folders are the user's own on Windows: a regular file there
-// is the user's.
-bool sys::isOrphanedWorkingCopy(const std::string& path)
+// is the user's. Its mutex, made by this run, marks it as held; one that
+// was there already is a running editor's.
+SystemHandle sys::holdOrphanedWorkingCopy(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesW(extendedPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES ||
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
-        return false;
+        return kNoHandle;
     }
-    const HANDLE mark = OpenMutexW(SYNCHRONIZE, FALSE, liveMarkName(path).c_str());
-    if (mark == nullptr) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    CloseHandle(mark);
-    return false;
+    const HANDLE mark = CreateMutexW(nullptr, FALSE, liveMarkName(path).c_str());
+    if (mark == nullptr) return kNoHandle;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mark);
+        return kNoHandle;
+    }
+    return reinterpret_cast<SystemHandle>(mark);
+}
+
+void sys::letGoOfWorkingCopy(SystemHandle& mark)
+{
+    if (mark != kNoHandle) CloseHandle(handleOf(mark));
+    mark = kNoHandle;
+}
+
+std::chrono::system_clock::time_point sys::lastWritten(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA facts;
+    if (!GetFileAttributesExW(extendedPath(path).c_str(), GetFileExInfoStandard, &facts)) return {};
+    ULARGE_INTEGER written;
+    written.LowPart = facts.ftLastWriteTime.dwLowDateTime;
+    written.HighPart = facts.ftLastWriteTime.dwHighDateTime;
+    // 100 ns steps since 1601, the system clock's since 1970.
+    constexpr unsigned long long kStepsTo1970 = 116444736000000000ull;
+    const std::chrono::duration<long long, std::ratio<1, 10000000>> sinceEpoch(
+        static_cast<long long>(written.QuadPart - kStepsTo1970));
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
 }
 
 // The new mark comes before the old one goes: for the same name it is the
@@ -120,7 +150,21 @@ sys::Renaming sys::renameWithoutReplacing(const std::string& from, const std::st
                                                                        : sys::Renaming::failed;
 }
 
-void sys::removeFile(const std::string& path)
+bool sys::removeFile(const std::string& path)
 {
-    DeleteFileW(extendedPath(path).c_str());
+    return DeleteFileW(extendedPath(path).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+void sys::emptyFile(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(extendedPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        return;
+    }
+    const HANDLE file = CreateFileW(extendedPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    TRUNCATE_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    FlushFileBuffers(file);
+    CloseHandle(file);
 }

@@ -1,8 +1,8 @@
 // The working copy, end to end: from the first change on, the level as
 // edited is on disk in the recovery folder, so an editor killed outright
 // loses nothing; the next start of the same level says where that work is
-// and leaves it alone; a clean quit, or a run without a change, leaves
-// nothing behind. (A reader's lock and running out at the quit are POSIX
+// and offers it (editor_earlier_work_test.cpp); a clean quit, or a run
+// without a change, leaves nothing behind. (A reader's lock and running out at the quit are POSIX
 // cases: editor_working_copy_posix_test.cpp.)
 #include <signal.h>
 #include <sys/stat.h>
@@ -40,10 +40,10 @@ protected:
 };
 
 // Killed outright, the editor leaves its work in one working copy, for the
-// user alone, named after the level; the next start of that level names it
-// on standard error, opens the level as always and leaves the copy as it
-// is, while a level of the same name elsewhere hears nothing of it.
-TEST_F(EditorWorkingCopy, AKilledEditorsWorkIsInItsWorkingCopyAndTheNextStartSaysWhere)
+// user alone, named after the level. Where the next start of that level
+// can show no box to offer it in (no display), standard error says where
+// the work is and the copy stays as it is.
+TEST_F(EditorWorkingCopy, AKilledEditorsWorkIsInItsWorkingCopy)
 {
     const std::string original = levelWith(7, 7, '3');
     writeFile(work.file("levels/castle.lvl"), original);
@@ -64,26 +64,18 @@ TEST_F(EditorWorkingCopy, AKilledEditorsWorkIsInItsWorkingCopyAndTheNextStartSay
     EXPECT_TRUE(isWorkingCopyOf(copy, "castle")) << copy;
     if (!kUnderWine) {
         EXPECT_EQ(modeOf(copy), 0600u);
+        run = startEditorProcess(EDITOR_PATH, work.path, {"levels/castle.lvl"}, DisplayUse::none,
+                                 false, work.file("next.log"));
+        EXPECT_NE(waitForExit(run, kPatience), 0) << "no display, no editor";
+        const std::string log = readFile(work.file("next.log"));
+        EXPECT_EQ(log.rfind("Unsaved work on \"levels/castle.lvl\" from an earlier run is in \"" +
+                                copy + "\"." + kLineEnd,
+                            0),
+                  0u)
+            << log;
+        EXPECT_EQ(recoveryCopies(), copies);
+        EXPECT_EQ(readFile(copy), edited);
     }
-
-    start({"levels/castle.lvl"}, false, work.file("next.log"));
-    waitForFirstFrame();
-    tapKey("Escape");
-    EXPECT_EQ(waitForExit(run, kPatience), 0);
-    EXPECT_EQ(readFile(work.file("next.log")),
-              "Unsaved work on \"levels/castle.lvl\" from an earlier run is in \"" +
-                  copyAsTheEditorNamesIt(copy) + "\"." + kLineEnd);
-    EXPECT_EQ(readFile(work.file("levels/castle.lvl")), original);
-    EXPECT_EQ(recoveryCopies(), copies);
-    EXPECT_EQ(readFile(copy), edited);
-
-    makeFolder(work.file("elsewhere"));
-    writeFile(work.file("elsewhere/castle.lvl"), original);
-    start({"elsewhere/castle.lvl"}, false, work.file("elsewhere.log"));
-    waitForFirstFrame();
-    tapKey("Escape");
-    EXPECT_EQ(waitForExit(run, kPatience), 0);
-    EXPECT_EQ(readFile(work.file("elsewhere.log")), "");
 }
 
 // A run that changes nothing writes nothing to the recovery folder, at no

@@ -1,11 +1,12 @@
 // The working copy on disk: every version whole, for the user alone, in the
 // recovery folder; removed or turned into a recovery copy at the end; and
 // of the copies left there, only those of the same level whose editor is
-// gone are told of.
+// gone are offered, the newest of them, the others kept as recovery copies.
 #include "save/working_copy.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "environment_setting.h"
 #include "save/file_names.h"
+#include "save/working_copy_system.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "unprivileged.h"
@@ -60,7 +62,7 @@ TEST(WorkingCopy, EachVersionReplacesTheLastWholeAndForTheUserAlone)
     EXPECT_EQ(readFile(first), levelOfType(2));
     EXPECT_EQ(folderEntries(setting.recovery),
               std::set<std::string>{first.substr(first.rfind('/') + 1)});
-    EXPECT_TRUE(earlierWorkingCopies(setting.level, gridOfType(0)).empty())
+    EXPECT_TRUE(findEarlierWork(setting.level, gridOfType(0)).newest.path.empty())
         << "its editor still runs";
 
     removeWorkingCopy(copy);
@@ -78,26 +80,38 @@ TEST(WorkingCopy, AfterAFailedSaveItBecomesADatedRecoveryCopy)
     EXPECT_TRUE(startsWith(recoveryCopy, setting.recovery + "/castle.2")) << recoveryCopy;
     EXPECT_EQ(folderEntries(setting.recovery), std::set<std::string>{name});
     EXPECT_EQ(readFile(recoveryCopy), levelOfType(4));
-    EXPECT_TRUE(earlierWorkingCopies(setting.level, gridOfType(0)).empty())
+    EXPECT_TRUE(findEarlierWork(setting.level, gridOfType(0)).newest.path.empty())
         << "a recovery copy is no working copy";
 }
 
 // A file under a working copy's name, as the editor writes one: for the
-// user alone.
-void plantVersion(const std::string& path, const std::string& text)
+// user alone, last written `age` seconds ago.
+void plantVersion(const std::string& path, const std::string& text, int age = 0)
 {
     writeFile(path, text);
     chmod(path.c_str(), 0600);
+    timeval times[2];
+    gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= age;
+    times[1] = times[0];
+    utimes(path.c_str(), times);
 }
 
-// What a later start of the level is told of: the working copies of that
-// very level, however its path is spelt, whose editor is gone and whose
-// work the level doesn't hold already; not another level's of the same
-// name, not a live editor's, and nothing that isn't a file the editor could
-// have written (a link, another user's file in a shared folder, one others
-// may read). A whole version whose editor was killed before it got its name
-// is given one and told of; a version cut short is left alone.
-TEST(WorkingCopy, OnlyOrphansOfTheSameLevelAreTold)
+std::string nameOf(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+// What a later start of the level finds: the working copies of that very
+// level, however its path is spelt, whose editor is gone and whose work the
+// level doesn't hold already; not another level's of the same name, not a
+// live editor's, and nothing that isn't a file the editor could have
+// written (a link, another user's file in a shared folder, one others may
+// read). The newest is offered, held while it is; the other runs' work
+// becomes recovery copies dated by when it was written. A whole version
+// whose editor was killed before it got its name counts like any other; a
+// version cut short goes.
+TEST(WorkingCopy, TheNewestOrphanOfTheSameLevelIsOfferedAndTheOthersKept)
 {
     LevelWithStateFolder setting;
     makeFolder(setting.folder.file("elsewhere"));
@@ -111,43 +125,133 @@ TEST(WorkingCopy, OnlyOrphansOfTheSameLevelAreTold)
     prepareWorkingCopy(otherLevel, setting.folder.file("elsewhere/castle.lvl"));
     ASSERT_TRUE(updateWorkingCopy(live, gridOfType(1)));
     const std::string folder = setting.recovery + "/";
-    const std::string orphanPath = folder + workingCopyFileName(orphan.namePrefix, "orphan");
-    plantVersion(orphanPath, levelOfType(2));
+    const std::string older = folder + workingCopyFileName(orphan.namePrefix, "orphan");
+    plantVersion(older, levelOfType(2), 3 * 24 * 3600);
     plantVersion(folder + workingCopyFileName(orphan.namePrefix, "saved0"), levelOfType(0));
     plantVersion(folder + workingCopyFileName(orphan.namePrefix, "public"), levelOfType(3));
     chmod((folder + workingCopyFileName(orphan.namePrefix, "public")).c_str(), 0644);
     plantVersion(folder + workingCopyFileName(otherLevel.namePrefix, "others"), levelOfType(3));
-    ASSERT_EQ(symlink(orphanPath.c_str(),
-                      (folder + workingCopyFileName(orphan.namePrefix, "linked")).c_str()),
-              0);
+    ASSERT_EQ(
+        symlink(older.c_str(), (folder + workingCopyFileName(orphan.namePrefix, "linked")).c_str()),
+        0);
     const std::string foreign = folder + workingCopyFileName(orphan.namePrefix, "theirs");
     plantVersion(foreign, levelOfType(5));
     ASSERT_EQ(chown(foreign.c_str(), kNobody, kNobody), 0);
-    const std::string cutShort = workingCopyFileName(orphan.namePrefix, "cutsht");
-    plantVersion(folder + temporaryFilePrefix(cutShort) + "abcdef", levelOfType(4).substr(0, 100));
-    const std::string unnamed = workingCopyFileName(orphan.namePrefix, "unnamd");
-    plantVersion(folder + temporaryFilePrefix(unnamed) + "ghijkl", levelOfType(6));
+    const std::string cutShort =
+        folder + temporaryFilePrefix(workingCopyFileName(orphan.namePrefix, "cutsht")) + "abcdef";
+    plantVersion(cutShort, levelOfType(4).substr(0, 100));
+    const std::string unnamed =
+        folder + temporaryFilePrefix(workingCopyFileName(orphan.namePrefix, "unnamd")) + "ghijkl";
+    plantVersion(unnamed, levelOfType(6), 60);
+    const std::set<std::string> untouched = {
+        nameOf(live.path),
+        workingCopyFileName(orphan.namePrefix, "saved0"),
+        workingCopyFileName(orphan.namePrefix, "public"),
+        workingCopyFileName(otherLevel.namePrefix, "others"),
+        workingCopyFileName(orphan.namePrefix, "linked"),
+        workingCopyFileName(orphan.namePrefix, "theirs"),
+    };
 
-    const std::vector<std::string> told = earlierWorkingCopies(setting.level, gridOfType(0));
-    ASSERT_EQ(told.size(), 2u);
-    EXPECT_NE(std::find(told.begin(), told.end(), orphanPath), told.end());
-    std::multiset<std::string> held;
-    for (const std::string& path : told) {
-        EXPECT_TRUE(startsWith(path, folder + orphan.namePrefix)) << path;
-        held.insert(readFile(path));
-    }
-    EXPECT_EQ(held, (std::multiset<std::string>{levelOfType(2), levelOfType(6)}));
-    EXPECT_FALSE(fileExists(folder + temporaryFilePrefix(unnamed) + "ghijkl"));
-    EXPECT_TRUE(fileExists(folder + temporaryFilePrefix(cutShort) + "abcdef"));
+    EarlierWorkFound found = findEarlierWork(setting.level, gridOfType(0));
+    ASSERT_FALSE(found.newest.path.empty());
+    EXPECT_TRUE(startsWith(found.newest.path, folder + orphan.namePrefix)) << found.newest.path;
+    EXPECT_EQ(readFile(found.newest.path), levelOfType(6));
+    EXPECT_TRUE(sameTypes(found.newest.grid, gridOfType(6)));
+    ASSERT_EQ(found.keptCopies.size(), 1u);
+    const std::tm written = [] {
+        const std::time_t then = std::time(nullptr) - 3 * 24 * 3600;
+        return *std::localtime(&then);
+    }();
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &written);
+    EXPECT_TRUE(startsWith(found.keptCopies[0], folder + "castle." + date)) << found.keptCopies[0];
+    EXPECT_EQ(readFile(found.keptCopies[0]), levelOfType(2));
+    std::set<std::string> expected = untouched;
+    expected.insert(nameOf(found.newest.path));
+    expected.insert(nameOf(found.keptCopies[0]));
+    EXPECT_EQ(folderEntries(setting.recovery), expected) << "the version cut short is gone";
 
-    for (const std::string& spelling : {setting.folder.file("link/castle.lvl"),
+    EXPECT_TRUE(findEarlierWork(setting.level, gridOfType(0)).newest.path.empty())
+        << "work held by the run that offers it is offered nowhere else";
+    letGoOfEarlierWork(found.newest);
+    for (const std::string& spelling : {setting.level, setting.folder.file("link/castle.lvl"),
                                         setting.folder.file("levels/../levels/castle.lvl")}) {
-        EXPECT_EQ(earlierWorkingCopies(spelling, gridOfType(0)).size(), 2u) << spelling;
+        EarlierWorkFound again = findEarlierWork(spelling, gridOfType(0));
+        EXPECT_EQ(again.newest.path, found.newest.path) << spelling;
+        EXPECT_TRUE(again.keptCopies.empty()) << spelling;
+        letGoOfEarlierWork(again.newest);
     }
-    const std::vector<std::string> whenSaved = earlierWorkingCopies(setting.level, gridOfType(2));
-    EXPECT_EQ(std::count(whenSaved.begin(), whenSaved.end(), orphanPath), 0)
+    EarlierWorkFound whenSaved = findEarlierWork(setting.level, gridOfType(6));
+    EXPECT_NE(whenSaved.newest.path, found.newest.path)
         << "the work the level holds already is no unsaved work";
+    letGoOfEarlierWork(whenSaved.newest);
     removeWorkingCopy(live);
+}
+
+// A level reached through a link keeps its working copies under the name
+// of the file the link leads to, and they are found by either path.
+TEST(WorkingCopy, ALevelReachedThroughALinkIsNamedAfterItsFile)
+{
+    LevelWithStateFolder setting;
+    const std::string link = setting.folder.file("levels/shortcut.lvl");
+    ASSERT_EQ(symlink(setting.level.c_str(), link.c_str()), 0);
+    WorkingCopy copy;
+    prepareWorkingCopy(copy, link);
+    ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(3)));
+    EXPECT_TRUE(startsWith(copy.path, setting.recovery + "/castle.unsaved-")) << copy.path;
+    sys::unmarkWorkingCopy(copy);  // as if its editor was killed
+
+    EarlierWorkFound found = findEarlierWork(setting.level, gridOfType(0));
+    EXPECT_EQ(found.newest.path, copy.path);
+    letGoOfEarlierWork(found.newest);
+}
+
+// The versions one run left are one piece of work: a whole version it was
+// killed before naming is newer than its copy, which goes; a copy a run
+// that saved left empty (its folder took no changes then) is no work.
+TEST(WorkingCopy, TheVersionsOfOneRunAreOnePieceOfWork)
+{
+    LevelWithStateFolder setting;
+    WorkingCopy run;
+    prepareWorkingCopy(run, setting.level);
+    const std::string folder = setting.recovery + "/";
+    makeFolder(setting.folder.file("state"));
+    makeFolder(setting.recovery);
+    const std::string copyName = workingCopyFileName(run.namePrefix, "run001");
+    plantVersion(folder + copyName, levelOfType(1), 10);
+    plantVersion(folder + temporaryFilePrefix(copyName) + "abc123", levelOfType(2), 5);
+    plantVersion(folder + workingCopyFileName(run.namePrefix, "saved1"), "");
+
+    EarlierWorkFound found = findEarlierWork(setting.level, gridOfType(0));
+    EXPECT_TRUE(found.keptCopies.empty());
+    ASSERT_FALSE(found.newest.path.empty());
+    EXPECT_EQ(readFile(found.newest.path), levelOfType(2));
+    EXPECT_EQ(folderEntries(setting.recovery), std::set<std::string>{nameOf(found.newest.path)});
+    letGoOfEarlierWork(found.newest);
+}
+
+// Taken over, an earlier copy is this run's working copy: marked live at
+// once, its later versions written over it, removed when the level is saved.
+TEST(WorkingCopy, TakenOverAnEarlierCopyIsThisRunsOwn)
+{
+    LevelWithStateFolder setting;
+    WorkingCopy killed;
+    prepareWorkingCopy(killed, setting.level);
+    ASSERT_TRUE(updateWorkingCopy(killed, gridOfType(3)));
+    sys::unmarkWorkingCopy(killed);
+
+    EarlierWorkFound found = findEarlierWork(setting.level, gridOfType(0));
+    ASSERT_EQ(found.newest.path, killed.path);
+    WorkingCopy copy;
+    prepareWorkingCopy(copy, setting.level);
+    takeOverEarlierWork(copy, found.newest);
+    EXPECT_TRUE(findEarlierWork(setting.level, gridOfType(0)).newest.path.empty());
+    ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(4)));
+    EXPECT_EQ(copy.path, killed.path);
+    EXPECT_EQ(readFile(copy.path), levelOfType(4));
+    EXPECT_TRUE(findEarlierWork(setting.level, gridOfType(0)).newest.path.empty());
+    removeWorkingCopy(copy);
+    EXPECT_TRUE(folderEntries(setting.recovery).empty());
 }
 
 TEST(WorkingCopyNames, SayWhichLevelAndEndInLvl)

@@ -622,19 +622,42 @@ XWindow waitForMessageBox(const EditorRun& run, double seconds)
     return box;
 }
 
-bool answerMessageBox(const EditorRun& run, double seconds)
+namespace {
+
+// The box takes keys once it is mapped and focused. Repeated until it goes
+// away, as a user would. Only a box found to be one counts: it is answered
+// when it is gone.
+bool answerBox(const EditorRun& run, const std::function<void()>& answer, double seconds)
 {
     const Window box = waitForMessageBox(run, seconds);
     if (box == 0) return false;
-    // The box takes keys once it is mapped and focused; Return activates its
-    // one button. Repeated until it goes away, as a user would. Only a box
-    // found to be one counts: it is answered when it is gone.
     return waitUntil(
         [&] {
             focusWindow(box);
-            tapKey("Return");
+            answer();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             return !windowFacts(box).exists;
+        },
+        seconds);
+}
+
+}  // namespace
+
+bool answerMessageBox(const EditorRun& run, double seconds)
+{
+    // Return activates its one button.
+    return answerBox(
+        run, [] { tapKey("Return"); }, seconds);
+}
+
+bool answerQuestion(const EditorRun& run, const std::string& buttonLetter, double seconds)
+{
+    return answerBox(
+        run,
+        [&] {
+            pressKey("Alt_L");
+            tapKey(buttonLetter);
+            releaseKey("Alt_L");
         },
         seconds);
 }

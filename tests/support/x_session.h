@@ -164,3 +164,8 @@ XWindow waitForMessageBox(const EditorRun& run, double seconds);
 // Answers the message box the process shows (with Return on its default
 // button). Returns false if none appeared in time.
 bool answerMessageBox(const EditorRun& run, double seconds);
+
+// Answers the yes/no box the process shows as a user does from the
+// keyboard, with Alt and the letter of the button ("y" or "n"). Returns
+// false if none appeared, or it didn't go away, in time.
+bool answerQuestion(const EditorRun& run, const std::string& buttonLetter, double seconds);

@@ -1,0 +1,77 @@
+#include "editor/earlier_work.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "editor/error_message.h"
+#include "editor/standard_streams.h"
+#include "save/file_names.h"
+
+namespace {
+
+// When the work was last changed, as the user's clock reads.
+std::string shownTime(std::chrono::system_clock::time_point when)
+{
+    const std::time_t moment = std::chrono::system_clock::to_time_t(when);
+    const std::tm* const clock = std::localtime(&moment);
+    char shown[64];
+    if (clock == nullptr || std::strftime(shown, sizeof shown, "%Y-%m-%d at %H:%M", clock) == 0) {
+        return "an unknown time";
+    }
+    return shown;
+}
+
+Answer askAboutWork(const std::string& levelPath, const EarlierWork& work)
+{
+    const std::string name = fileNameOf(levelPath);
+    return askQuestion(
+        "Open the unsaved work on \"" + name + "\"?",
+        "An earlier session of the editor ended without saving \"" + name +
+            "\". Its work, last changed on " + shownTime(work.changed) +
+            ", was kept.\n\nYes opens that work; when you quit, it is saved and the level as it "
+            "is now is kept as \"" +
+            earlierContentsName(name) +
+            "\".\nNo opens the level as it is now and keeps the work in a recovery copy.");
+}
+
+// Every cell's type, rows 0 and 1 too; the geometry stays the view's.
+void takeTypes(LevelGrid& grid, const LevelGrid& work)
+{
+    for (int column = 0; column < kGridColumns; ++column) {
+        for (int row = 0; row < kGridRows; ++row) {
+            cellAt(grid, column, row).type = cellAt(work, column, row).type;
+        }
+    }
+}
+
+void tellOfKeptWork(const std::string& levelPath, const std::string& copy)
+{
+    sayOnStandardError("Unsaved work on \"" + levelPath + "\" from an earlier run was kept in \"" +
+                       copy + "\".");
+}
+
+}  // namespace
+
+void offerEarlierWork(const std::string& levelPath, bool keepLevelOnYes, LevelGrid& grid,
+                      ExpectedFile& expected, EarlierWork& takenOver)
+{
+    EarlierWorkFound found = findEarlierWork(levelPath, grid);
+    for (const std::string& copy : found.keptCopies) tellOfKeptWork(levelPath, copy);
+    EarlierWork& work = found.newest;
+    if (work.path.empty()) return;
+    switch (askAboutWork(levelPath, work)) {
+    case Answer::yes:
+        takeTypes(grid, work.grid);
+        if (keepLevelOnYes) expected = ExpectedFile{};
+        sayOnStandardError("Opened the unsaved work on \"" + levelPath +
+                           "\" from an earlier run, kept in \"" + work.path + "\".");
+        takenOver = work;
+        return;
+    case Answer::no: tellOfKeptWork(levelPath, keepAsRecoveryCopy(work, levelPath)); return;
+    case Answer::none:
+        sayOnStandardError("Unsaved work on \"" + levelPath + "\" from an earlier run is in \"" +
+                           work.path + "\".");
+        letGoOfEarlierWork(work);
+        return;
+    }
+}

@@ -557,6 +557,16 @@ TEST_F(WindowsEditor, AtEveryDisplayScaleEachCanvasPixelIsASolidSquare)
             kPatience))
             << c.dotsPerInch << " dots per inch: no " << width << " x " << height
             << " window with its first frame (" << shown.width << " x " << shown.height << ")";
+        // The whole frame: two captures alike (one taken while the frame is
+        // being shown may hold part of it).
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const WindowImage again = captureWindow(window);
+                const bool settled = differingPixels(again, shown) == 0;
+                shown = again;
+                return settled;
+            },
+            kPatience));
         int differing = 0;
         std::string first;
         for (int y = 0; y < height; ++y) {

@@ -277,6 +277,19 @@ TEST_F(WindowsEditor, TheZipRunsWhereItIsUnpacked)
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(folder + "/levels/sample.lvl"), sample);
     EXPECT_EQ(folderEntries(folder + "/levels"), std::set<std::string>{"sample.lvl"});
+
+    // Started as a shortcut or a file association starts it, in another
+    // folder: it takes the sprites beside it.
+    const std::string elsewhere = work.file("elsewhere");
+    makeFolder(elsewhere);
+    run = startEditorProcess(wine, elsewhere,
+                             {folder + "/gorvane-editor.exe", folder + "/levels/sample.lvl"});
+    waitForFirstFrame();
+    editFirstCell();
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(folder + "/levels/sample.lvl"), withFirstCell(sample, '2'));
+    EXPECT_EQ(folderEntries(elsewhere), std::set<std::string>{});
 }
 
 namespace {

@@ -3,9 +3,11 @@
 // properties, and the manifest (awareness of the display's scale and of
 // long paths, the Windows versions it was made for). Read back through
 // Windows' own calls from the built gorvane-editor.exe.
-#include <gtest/gtest.h>
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+// The test framework, after the system's headers.
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>

@@ -13,7 +13,7 @@ tools/install_packages.sh cmake make g++ pkg-config \
     liballegro5-dev liballegro-image5-dev liballegro-dialog5-dev \
     googletest libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev \
     xvfb xdotool xauth x11-utils openbox xcompmgr util-linux clang libclang-rt-14-dev \
-    dosfstools fusefat acl attr strace dpkg-dev desktop-file-utils shared-mime-info || exit 1
+    dosfstools fusefat bindfs acl attr strace dpkg-dev desktop-file-utils shared-mime-info || exit 1
 
 failed=()
 note_failure() { failed+=("$1"); echo "*** FAILED: $1" >&2; }

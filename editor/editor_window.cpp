@@ -41,6 +41,7 @@ static_assert(key_code::down == ALLEGRO_KEY_DOWN);
 namespace {
 
 constexpr double kFramePeriod = 1.0 / 60.0;
+constexpr const char* kWindowTitle = "Gorvane Level Editor";
 
 // What start-up makes, in this order: the window, the timer and the queue
 // here, then the view's canvas and images in level_view. Null while not
@@ -115,7 +116,7 @@ bool startEditor()
     }
     const std::string sprites = spritesFolder();
     if (!loadAssets(sprites)) return failStart(nullptr);  // loadAssets has said what failed
-    al_set_window_title(display, kEditorTitle);
+    al_set_window_title(display, kWindowTitle);
     setWindowIcon(display, sprites);
     if (!al_install_keyboard()) return failStart("Failed to install keyboard!");
     al_register_event_source(queue, al_get_keyboard_event_source());

@@ -5,9 +5,6 @@
 #include "level/level_grid.h"
 #include "rules/editor_state.h"
 
-// The editor's name, as its window and its boxes show it.
-constexpr const char* kEditorTitle = "Gorvane Level Editor";
-
 // Brings up the library, the window, the timer, the queue, the add-ons, the
 // view's images and the keyboard, in that order. On a failure the user has
 // been told what failed and everything made so far is released.

@@ -21,7 +21,8 @@ void showSystemMessageBox(const std::string& text);
 enum class Answer { yes, no, none };
 
 // Asks a yes/no question in a native message box in question style, with
-// the editor's title, `heading` as its first line and `text` below. A quit
+// an empty title as every box of the editor has, `heading` as its first
+// line and `text` below. A quit
 // request meanwhile ends the editor at once. `none` if no box could be
 // shown, or it was closed without an answer.
 Answer askQuestion(const std::string& heading, const std::string& text);

@@ -1,7 +1,6 @@
 #include <allegro5/allegro_native_dialog.h>
 #include <dlfcn.h>
 
-#include "editor/editor_window.h"
 #include "editor/error_message.h"
 #include "editor/session_end.h"
 
@@ -66,6 +65,6 @@ Answer askSystemQuestion(const std::string& heading, const std::string& text)
 {
     const MessageBoxLibrary& library = messageBoxLibrary();
     if (library.show == nullptr || !startToolkit(library)) return Answer::none;
-    return answerOf(library.show(nullptr, kEditorTitle, heading.c_str(), text.c_str(), nullptr,
+    return answerOf(library.show(nullptr, "", heading.c_str(), text.c_str(), nullptr,
                                  ALLEGRO_MESSAGEBOX_YES_NO | ALLEGRO_MESSAGEBOX_QUESTION));
 }

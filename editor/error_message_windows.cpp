@@ -1,6 +1,5 @@
 #include <allegro5/allegro_native_dialog.h>
 
-#include "editor/editor_window.h"
 #include "editor/error_message.h"
 
 // Windows' own message box, through the dialog add-on that is linked in: it
@@ -13,6 +12,6 @@ void showSystemMessageBox(const std::string& text)
 Answer askSystemQuestion(const std::string& heading, const std::string& text)
 {
     return answerOf(
-        al_show_native_message_box(nullptr, kEditorTitle, heading.c_str(), text.c_str(), nullptr,
+        al_show_native_message_box(nullptr, "", heading.c_str(), text.c_str(), nullptr,
                                    ALLEGRO_MESSAGEBOX_YES_NO | ALLEGRO_MESSAGEBOX_QUESTION));
 }

@@ -76,7 +76,12 @@ SystemHandle sys::holdOrphanedWorkingCopy(const std::string& path)
     if (fd < 0) return kNoHandle;
     struct stat opened;
     const bool same = fstat(fd, &opened) == 0 && sameFile(opened, named);
-    if (same && (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)) return fd;
+    const bool free = same && (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
+    // A running editor lets go of a version only once a newer one has taken
+    // its name: a lock had on a file the name no longer holds is that of a
+    // version just replaced, not of an orphan.
+    struct stat now;
+    if (free && lstat(path.c_str(), &now) == 0 && sameFile(now, opened)) return fd;
     close(fd);
     return kNoHandle;
 }

@@ -5,11 +5,15 @@
 #include "save/working_copy.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
 #include <set>
 #include <string>
 
@@ -252,6 +256,64 @@ TEST(WorkingCopy, TakenOverAnEarlierCopyIsThisRunsOwn)
     EXPECT_TRUE(findEarlierWork(setting.level, gridOfType(0)).newest.path.empty());
     removeWorkingCopy(copy);
     EXPECT_TRUE(folderEntries(setting.recovery).empty());
+}
+
+// A folder served through FUSE (bindfs), where each call takes long enough
+// that the moments between two calls of a running editor are met; a plain
+// folder where bindfs isn't there or doesn't mount.
+struct FuseFolder {
+    std::string path;
+    bool mounted = false;
+    FuseFolder(const std::string& source, const std::string& mountPoint) : path(mountPoint)
+    {
+        makeFolder(source);
+        makeFolder(mountPoint);
+        const std::string command = "bindfs '" + source + "' '" + mountPoint + "' 2>/dev/null";
+        mounted = std::system(command.c_str()) == 0;
+    }
+    ~FuseFolder()
+    {
+        if (mounted) std::system(("fusermount -u -z '" + path + "'").c_str());
+    }
+};
+
+// A running editor's copy is never taken for an orphan, not even at the
+// moment one version takes the last one's name and the lock moves on to it.
+TEST(WorkingCopy, ARunningEditorsCopyIsNeverOfferedWhileItChanges)
+{
+    TempFolder folder;
+    FuseFolder state(folder.file("state-source"), folder.file("state"));
+    if (!state.mounted) std::cerr << "bindfs did not mount: a plain folder instead\n";
+    EnvironmentSetting setting{"XDG_STATE_HOME", state.path.c_str()};
+    const std::string level = folder.file("castle.lvl");
+    writeFile(level, levelOfType(0));
+    // Another process writing versions, one after the other, as a running
+    // editor's writer does while its user types.
+    struct Writer {
+        pid_t pid;
+        ~Writer()
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } writer{fork()};
+    if (writer.pid == 0) {
+        WorkingCopy copy;
+        prepareWorkingCopy(copy, level);
+        for (int version = 0;; ++version) updateWorkingCopy(copy, gridOfType(1 + version % 5));
+    }
+    for (int wait = 0; wait < 1000 && folderEntries(state.path + "/gorvane-editor").empty();
+         ++wait) {
+        usleep(10000);
+    }
+    ASSERT_FALSE(folderEntries(state.path + "/gorvane-editor").empty()) << "nothing written";
+    int offered = 0;
+    for (int look = 0; look < 300; ++look) {
+        EarlierWorkFound found = findEarlierWork(level, gridOfType(0));
+        if (!found.newest.path.empty() || !found.keptCopies.empty()) ++offered;
+        letGoOfEarlierWork(found.newest);
+    }
+    EXPECT_EQ(offered, 0) << "of 300 looks";
 }
 
 TEST(WorkingCopyNames, SayWhichLevelAndEndInLvl)

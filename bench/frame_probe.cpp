@@ -24,7 +24,7 @@
 // presses just after a beat show early, the rest late.) TIMER is "running" if
 // the program did not stop its timer between the picture of the press
 // before and the frame that showed this one, else "woken".
-// Usage: frame_probe editor|bare|canvas|tick|flip|OTHER PROGRAM [ARGUMENTS...]
+// Usage: frame_probe editor[-SUFFIX]|bare|canvas|tick|flip|OTHER PROGRAM [ARGUMENTS...]
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -314,7 +314,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string name = argv[1];
-    const bool editor = name == "editor";
+    // "editor-off" and the like: the editor, under a name of its run's own.
+    const bool editor = name.rfind("editor", 0) == 0;
     const bool driven =
         editor || name == "bare" || name == "canvas" || name == "tick" || name == "flip";
     display = testDisplay();

@@ -6,7 +6,7 @@
 # by default). The slow disk is a loop device of its own, whose writes are
 # throttled to 4 a second and 64 KiB/s for the probe's processes (a blkio
 # cgroup), so that every sync of the working copy waits for it; it needs
-# root, and is left out without it. Prints the medians per program and disk;
+# root, and is left out without it. The order of the runs turns each round. Prints the medians per program and disk;
 # nothing here is a pass or fail.
 #
 #   bench/slow_disk.sh [EDITOR...]
@@ -55,21 +55,37 @@ fi
 
 probe=build-bench/bench/frame_probe
 results="$scratch/results"
+# Every run of a round, `tick` among them; each round starts one further
+# on, so that none always runs first or last.
+runs=()
+for disk in "${disks[@]}"; do
+    for index in "${!editors[@]}"; do runs+=("$disk:$index"); done
+done
+runs+=(tick)
+count=${#runs[@]}
 for round in $(seq "$rounds"); do
-    for disk in "${disks[@]}"; do
-        for index in "${!editors[@]}"; do
+    for offset in $(seq 0 $((count - 1))); do
+        run=${runs[$(((round + offset) % count))]}
+        # Every program its own state, configuration and cache folders.
+        own="$scratch/own-$round-$offset"
+        mkdir -p "$own/config" "$own/cache" "$own/data"
+        if [ "$run" = tick ]; then
+            XDG_STATE_HOME="$own/state" XDG_CONFIG_HOME="$own/config" XDG_CACHE_HOME="$own/cache" \
+                XDG_DATA_HOME="$own/data" "$probe" tick build-bench/bench/tick >>"$results"
+        else
+            disk=${run%%:*}
+            index=${run##*:}
             state="$scratch/$disk/state-$round-$index"
             mkdir -p "$state"
             cp levels/sample.lvl "$scratch/level.lvl"
             (
                 [ "$disk" = slow ] && echo "$BASHPID" >"$cgroup/tasks"
-                XDG_STATE_HOME="$state" "$probe" editor "${editors[$index]}" "$scratch/level.lvl"
+                XDG_STATE_HOME="$state" XDG_CONFIG_HOME="$own/config" XDG_CACHE_HOME="$own/cache" \
+                    XDG_DATA_HOME="$own/data" "$probe" editor "${editors[$index]}" "$scratch/level.lvl"
             ) | sed "s/^editor/editor$index-$disk/" >>"$results"
-            echo "round $round/$rounds: $(tail -n1 "$results")" >&2
-        done
+        fi
+        echo "round $round/$rounds: $(tail -n1 "$results")" >&2
     done
-    "$probe" tick build-bench/bench/tick >>"$results"
-    echo "round $round/$rounds: $(tail -n1 "$results")" >&2
 done
 
 echo

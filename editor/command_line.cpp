@@ -1,5 +1,7 @@
 #include "editor/command_line.h"
 
+#include "level/file_system.h"
+
 CommandLine readCommandLine(const std::vector<std::string>& arguments)
 {
     CommandLine commandLine;
@@ -14,7 +16,10 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
     }
     if (pathIndex < arguments.size()) {
         commandLine.hasLevelPath = true;
-        commandLine.levelPath = arguments[pathIndex];
+        // The level is named as the user knows it (on Windows, by its long
+        // name, not its short one) in every message and in every file named
+        // after it.
+        commandLine.levelPath = pathWithLongNames(arguments[pathIndex]);
     }
     return commandLine;
 }

@@ -1,5 +1,5 @@
 // What the editor was asked to do by its arguments (after the program's
-// name): show how it is used, or edit a level. No system's own.
+// name): show how it is used, or edit a level.
 #pragma once
 
 #include <string>
@@ -14,5 +14,6 @@ struct CommandLine {
 // The first argument is the level's path, unless it is --help or -h, or --,
 // which ends the options so that the next argument is the path whatever it
 // looks like (`-- --help` edits a level named --help). Any other argument is
-// a path too, and every argument after the path is ignored.
+// a path too, and every argument after the path is ignored. The path is the
+// one the user knows the file by (pathWithLongNames).
 CommandLine readCommandLine(const std::vector<std::string>& arguments);

@@ -14,9 +14,11 @@
 #include "editor/display_density.h"
 #include "editor/error_message.h"
 #include "editor/final_save.h"
+#include "editor/hand_off_switch.h"
 #include "editor/level_view.h"
 #include "editor/outside_quit.h"
 #include "editor/program_path.h"
+#include "editor/window_hiding.h"
 #include "editor/window_icon.h"
 #include "editor/working_copy_updates.h"
 #include "level/file_system.h"
@@ -182,7 +184,12 @@ void followTheBeat(BeatAccount& beat)
 }
 
 // One frame: the keys change the grid under the lock; the picture is drawn
-// only if it changed or the window lost it. True if the timer may sleep.
+// only if it changed or the window lost it. A changed grid goes to the
+// working copy's writer only once the picture is shown, so that the
+// writer's work, which may start at once, never shares the moment the
+// frame is drawn. (Only this thread changes the grid, so it reads it
+// without the lock; a save from another thread, which holds the lock, has
+// taken the newest grid already.) True if the timer may sleep.
 bool runFrame(EditorState& state, LevelGrid& grid)
 {
     const bool appliesKeys = keysPending(pendingInput);
@@ -190,9 +197,9 @@ bool runFrame(EditorState& state, LevelGrid& grid)
     {
         const std::lock_guard<std::mutex> hold(finalSaveLock());
         draws = runFrameRules(pendingInput, state, grid, shownPicture);
-        if (appliesKeys) noteGridForWorkingCopy(grid);
     }
     if (draws) drawFrame(grid, state);
+    if (appliesKeys && gridHandOffOn()) noteGridForWorkingCopy(grid);
     return timerMaySleep(appliesKeys, draws, pendingInput);
 }
 
@@ -228,9 +235,11 @@ void runEventLoop(EditorState& state, LevelGrid& grid)
 
 // The editor's fixed release order: the window, the timer, the queue, then
 // the view's images. What was never made is null and skipped, so a start-up
-// that failed part-way ends here too.
+// that failed part-way ends here too. The window leaves the screen first,
+// however long the library then takes to tear it down.
 void releaseEditor()
 {
+    if (display != nullptr) hideWindow(display);
     if (display != nullptr) al_destroy_display(display);
     if (timer != nullptr) al_destroy_timer(timer);
     if (queue != nullptr) al_destroy_event_queue(queue);

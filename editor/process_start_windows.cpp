@@ -33,7 +33,8 @@ std::vector<std::string> programArguments(int, char**)
 // The editor is a program of the Windows subsystem, so that no console
 // window comes with it from Explorer. Started from a console (cmd,
 // PowerShell), it gets only the streams the shell redirected to a file or
-// a pipe; the missing ones are then given the console it was started from.
+// a pipe; the missing ones are then given the console it was started from,
+// and the editor is attached to that console in any case.
 // Started from Explorer there is none, they stay missing, and the message
 // boxes say all there is to say.
 namespace {
@@ -55,11 +56,13 @@ void connectToConsole(std::FILE* stream, DWORD which)
 
 }  // namespace
 
+// The editor attaches to that console even when the shell handed it every
+// stream (`cmd /k gorvane-editor.exe LEVEL` does): only a program attached
+// to a console hears its Ctrl+C, Ctrl+Break and closing.
 void openClosedStandardStreams()
 {
     const bool outputMissing = isMissing(GetStdHandle(STD_OUTPUT_HANDLE));
     const bool errorMissing = isMissing(GetStdHandle(STD_ERROR_HANDLE));
-    if (!outputMissing && !errorMissing) return;
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
     if (outputMissing) connectToConsole(stdout, STD_OUTPUT_HANDLE);
     if (errorMissing) connectToConsole(stderr, STD_ERROR_HANDLE);

@@ -14,3 +14,9 @@ void sayOnStandardError(const std::string& text);
 // be written in its own form (each system's own). False where it is not,
 // and the line is to be written as UTF-8.
 bool sayOnConsole(const std::string& line);
+
+// True if what the editor writes to standard output is seen nowhere: on
+// Windows, a program started from Explorer or a shortcut has no console
+// and no stream there. False on POSIX systems, where a stream without a
+// reader is the starter's choice.
+bool standardOutputGoesNowhere();

@@ -6,3 +6,8 @@ bool sayOnConsole(const std::string&)
 {
     return false;
 }
+
+bool standardOutputGoesNowhere()
+{
+    return false;
+}

@@ -28,3 +28,11 @@ bool sayOnConsole(const std::string& line)
     }
     return true;
 }
+
+bool standardOutputGoesNowhere()
+{
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) return true;
+    SetLastError(NO_ERROR);
+    return GetFileType(output) == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR;
+}

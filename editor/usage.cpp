@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "editor/error_message.h"
+#include "editor/standard_streams.h"
+
 namespace {
 
 constexpr const char* kUsage =
@@ -31,6 +34,12 @@ constexpr const char* kUsage =
 
 void printUsage()
 {
+    // Started with no console (from Explorer, a shortcut), the usage would
+    // be shown nowhere: a box shows it.
+    if (standardOutputGoesNowhere()) {
+        showSystemMessageBox(kUsage);
+        return;
+    }
     std::fputs(kUsage, stdout);
     std::fflush(stdout);
 }

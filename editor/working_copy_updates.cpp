@@ -8,6 +8,9 @@
 #include <system_error>
 #include <thread>
 
+#include "rules/working_copy_pace.h"
+#include "save/file_replace.h"
+
 namespace {
 
 // How long the save at quit waits for the working copy to take the last
@@ -23,14 +26,13 @@ struct WorkingCopyUpdates {
     std::condition_variable written;    // the save at quit waits on it
     std::thread writer;
     bool writerRuns = false;
-    bool stopping = false;
     bool stopped = false;
-    // The grid noted last, and how many changes were noted and written; a
-    // version whose writing failed counts as written, and is tried again
-    // with the next change.
+    // The grid noted last, and when the writer writes it and syncs its
+    // name (the pace's `stopping` is the quit's request).
     LevelGrid notedGrid;
-    std::uint64_t notedVersion = 0;
-    std::uint64_t writtenVersion = 0;
+    WritingPace pace;
+    // A version whose writing failed is tried again with the next change,
+    // or at the quit.
     bool lastWriteFailed = false;
     // The writer's alone while it runs; the caller's once it has stopped.
     WorkingCopy copy;
@@ -42,6 +44,19 @@ WorkingCopyUpdates& updates()
     return *made;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double secondsNow()
+{
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+Clock::time_point timeAt(double seconds)
+{
+    return Clock::time_point(
+        std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(seconds)));
+}
+
 bool writeVersion(WorkingCopy& copy, const LevelGrid& grid)
 {
     try {
@@ -51,27 +66,53 @@ bool writeVersion(WorkingCopy& copy, const LevelGrid& grid)
     }
 }
 
-// Writes the newest grid whenever there is one not written yet; only the
-// newest counts, so changes that come faster than the disk takes them are
-// written together.
+// Writes the newest grid, outside the lock, so that frames keep noting
+// changes meanwhile. A new file's name (the first version, or one in
+// another folder) was synced with it.
+void writeNewestVersion(WorkingCopyUpdates& state, std::unique_lock<std::mutex>& hold)
+{
+    versionStarted(state.pace, secondsNow());
+    const LevelGrid grid = state.notedGrid;
+    const std::string pathBefore = state.copy.path;
+    hold.unlock();
+    const bool written = writeVersion(state.copy, grid);
+    hold.lock();
+    state.lastWriteFailed = !written;
+    versionFinished(state.pace, written, state.copy.path != pathBefore);
+}
+
+void syncNewestName(WorkingCopyUpdates& state, std::unique_lock<std::mutex>& hold)
+{
+    const std::string path = state.copy.path;
+    hold.unlock();
+    syncFileName(path);
+    hold.lock();
+    nameSynced(state.pace);
+}
+
+// Writes at the pace the rules give: the first change after a quiet moment
+// at once, then the newest grid a second apart, and its name synced once
+// the changes stop. Between those moments it waits on the condition
+// variable, until the moment or a change; with nothing left to do it waits
+// for a change alone, with no time set, so an editor left alone never
+// wakes it.
 void writeVersions()
 {
     WorkingCopyUpdates& state = updates();
     std::unique_lock<std::mutex> hold(state.lock);
     for (;;) {
-        state.gridNoted.wait(
-            hold, [&] { return state.stopping || state.writtenVersion != state.notedVersion; });
-        if (state.writtenVersion == state.notedVersion) break;  // stopping, everything written
-        const std::uint64_t version = state.notedVersion;
-        const LevelGrid grid = state.notedGrid;
-        hold.unlock();
-        const bool written = writeVersion(state.copy, grid);
-        hold.lock();
-        state.writtenVersion = version;
-        state.lastWriteFailed = !written;
+        const WriterPlan plan = planWriting(state.pace, secondsNow());
+        switch (plan.step) {
+        case WriterStep::waitForChange: state.gridNoted.wait(hold); break;
+        case WriterStep::waitUntil: state.gridNoted.wait_until(hold, timeAt(plan.at)); break;
+        case WriterStep::writeVersion: writeNewestVersion(state, hold); break;
+        case WriterStep::syncName: syncNewestName(state, hold); break;
+        case WriterStep::stop:
+            state.stopped = true;
+            state.written.notify_all();
+            return;
+        }
     }
-    state.stopped = true;
-    state.written.notify_all();
 }
 
 }  // namespace
@@ -97,10 +138,13 @@ void noteGridForWorkingCopy(const LevelGrid& grid)
 {
     WorkingCopyUpdates& state = updates();
     const std::lock_guard<std::mutex> hold(state.lock);
-    if (!state.writerRuns || state.stopping || sameTypes(state.notedGrid, grid)) return;
+    if (!state.writerRuns || state.pace.stopping || sameTypes(state.notedGrid, grid)) return;
     state.notedGrid = grid;
-    ++state.notedVersion;
-    state.gridNoted.notify_one();
+    const bool writerIdle = !state.pace.versionWaiting;
+    changeNoted(state.pace, secondsNow());
+    // A writer that waits for its moment needs no word of a change: it
+    // writes the newest grid then anyway.
+    if (writerIdle) state.gridNoted.notify_one();
 }
 
 WorkingCopy* finishWorkingCopyUpdates(const LevelGrid& grid)
@@ -111,9 +155,9 @@ WorkingCopy* finishWorkingCopyUpdates(const LevelGrid& grid)
     // The last frame's change, or a version that failed, is written now.
     if (!sameTypes(state.notedGrid, grid) || state.lastWriteFailed) {
         state.notedGrid = grid;
-        ++state.notedVersion;
+        changeNoted(state.pace, secondsNow());
     }
-    state.stopping = true;
+    state.pace.stopping = true;
     state.gridNoted.notify_one();
     const bool stopped =
         state.written.wait_for(hold, kWritePatience, [&] { return state.stopped; });

@@ -1,7 +1,10 @@
 // The working copy kept up to date while the user edits, on a thread of its
-// own: a frame that changed the grid only hands a copy of it over, so no
-// key's picture ever waits for the disk, and while nothing changes the
-// thread sleeps and writes nothing.
+// own: a frame that changed the grid only hands a copy of it over, once its
+// picture is shown, so no key's picture ever waits for the disk. The thread
+// writes at the pace of rules/working_copy_pace.h: a change after a quiet
+// moment at once, then the newest grid a second apart while changes keep
+// coming, each on disk with its name durable within about a second; while
+// nothing changes it sleeps and writes nothing.
 #pragma once
 
 #include <string>
@@ -18,8 +21,8 @@ bool startWorkingCopyUpdates(const std::string& levelPath, const LevelGrid& grid
                              EarlierWork& takenOver);
 
 // After a frame that applied keys: if the cells' types differ from those
-// noted last, the writer gets a copy of the grid and writes it at once, as
-// the working copy's next version.
+// noted last, the writer gets a copy of the grid, to write as the working
+// copy's next version at its pace.
 void noteGridForWorkingCopy(const LevelGrid& grid);
 
 // Brings the working copy up to date with `grid`, waiting a few seconds at

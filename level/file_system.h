@@ -22,5 +22,12 @@ enum class PathKind {
 // receives its size in bytes.
 PathKind kindOfPath(const std::string& path, std::uint64_t* size = nullptr);
 
+// The path as the user knows the file by: on Windows its short (8.3) names
+// made long, and the file's own name as it is on disk (its letter case
+// too), so that every message and every file named after the level says
+// the name the user gave it. The path stays relative if it was, and a name
+// not on disk stays as it is. On POSIX systems the path as it is.
+std::string pathWithLongNames(const std::string& path);
+
 // The name the standard file streams open `path` by.
 std::filesystem::path streamPathOf(const std::string& path);

@@ -23,3 +23,8 @@ std::filesystem::path streamPathOf(const std::string& path)
 {
     return path;  // the bytes as they are
 }
+
+std::string pathWithLongNames(const std::string& path)
+{
+    return path;
+}

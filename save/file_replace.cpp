@@ -159,11 +159,17 @@ bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten,
 
     bool stored =
         contentsWritten && sys::applyMode(replacement) && sys::syncFile(replacement.fileHandle);
+    // A working copy's next version syncs the folder before its rename: that
+    // makes the name of the version before durable, at no cost of its own
+    // where the file's sync has just committed the folder's changes too. Its
+    // own name is left to the next version, or to syncFileName.
+    const bool nameSyncedLater = replacement.kind == ReplacedFile::workingCopy;
+    if (stored && nameSyncedLater) sys::syncFolder(replacement);
     if (stored) {
         switch (sys::moveIntoPlace(replacement)) {
         case sys::MoveResult::moved:
             replacement.tempName.clear();
-            sys::syncFolder(replacement);
+            if (!nameSyncedLater) sys::syncFolder(replacement);
             if (heldFile != nullptr) {
                 *heldFile = replacement.fileHandle;
                 replacement.fileHandle = kNoHandle;
@@ -175,4 +181,13 @@ bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten,
     }
     abandon(replacement);
     return stored;
+}
+
+void syncFileName(const std::string& path)
+{
+    FileReplacement folder;
+    folder.folderPath = folderOf(path);
+    if (!sys::openFolder(folder)) return;
+    sys::syncFolder(folder);
+    sys::closeFolder(folder);
 }

@@ -30,7 +30,10 @@ enum class ReplacedFile {
     newFile,
     // A working copy the editor wrote itself this run: replaced by every
     // later version, a link there replaced itself; only the user may read
-    // it.
+    // it. Its folder is synced before the rename, not after: the name it
+    // replaces is then durable, and a power cut before the next sync finds
+    // that whole version under it. The new name is made durable by the next
+    // version, or by syncFileName.
     workingCopy,
 };
 
@@ -69,6 +72,9 @@ struct FileReplacement {
     // open for writing; the file is the one the stream writes.
     SystemHandle folderHandle = kNoHandle;
     SystemHandle lockHandle = kNoHandle;
+    // The name in the folder of the file that carries the lock, where the
+    // system locks a file of its own beside the target (Windows).
+    std::string lockFile;
     SystemHandle targetHandle = kNoHandle;
     SystemHandle fileHandle = kNoHandle;
 
@@ -104,3 +110,8 @@ bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten,
 
 // Lets go of a handle finishFileReplacement left held.
 void closeHeldFile(SystemHandle& heldFile);
+
+// Makes the file's name durable: syncs the folder it is in, where the
+// system needs that (a working copy's newest version, once no other
+// follows it soon).
+void syncFileName(const std::string& path);

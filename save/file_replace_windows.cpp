@@ -30,6 +30,10 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // How long a save waits for another save of the same level to let go of
 // the lock; one stuck far longer makes this one fail into a recovery copy.
 constexpr DWORD kLockPatienceMilliseconds = 20 * 1000;
+// How many fresh names the lock file is given to be taken away under.
+constexpr int kTemporaryNameTries = 100;
+// How often a save waiting for that lock tries it again.
+constexpr DWORD kLockRetryMilliseconds = 5;
 
 // How long a rename refused by an open handle on its target is tried
 // again, and how often.
@@ -62,18 +66,12 @@ std::wstring caseFolded(std::wstring name)
     return name;
 }
 
-// The volume and the index of the file or folder at `path`: the same for
-// every path that leads to it. Opened for nothing but that, so even a file
-// another program holds without sharing it is identified.
-bool identify(const std::wstring& path, std::wstring& identity)
+// The volume and the index of an open file: the same for every path that
+// leads to it.
+bool identityOf(HANDLE file, std::wstring& identity)
 {
-    const HANDLE file = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION information;
-    const bool known = GetFileInformationByHandle(file, &information) != 0;
-    CloseHandle(file);
-    if (!known) return false;
+    if (!GetFileInformationByHandle(file, &information)) return false;
     wchar_t text[40];
     std::swprintf(text, sizeof text / sizeof text[0], L"%08lx:%08lx%08lx",
                   static_cast<unsigned long>(information.dwVolumeSerialNumber),
@@ -83,36 +81,173 @@ bool identify(const std::wstring& path, std::wstring& identity)
     return true;
 }
 
-// What the lock of a level is named from: the file's identity while it
-// exists; while it doesn't, its folder's identity and its name, case-folded
-// as Windows compares names. Short (8.3) names, other drive letters, subst
-// drives, junctions, either slash and case all come to the same. Without a
-// folder to identify (the save will fail anyway), the full path's spelling.
-std::wstring lockKey(const std::string& path)
+// The identity of the file or folder at `path`. Opened for nothing but
+// that, so even a file another program holds without sharing it is
+// identified.
+bool identify(const std::wstring& path, std::wstring& identity)
 {
-    const std::wstring full = extendedPath(path);
-    std::wstring identity;
-    if (identify(full, identity)) return identity;
-    const std::size_t slash = full.find_last_of(L'\\');
-    if (slash != std::wstring::npos && identify(full.substr(0, slash + 1), identity)) {
-        return identity + L"\\" + caseFolded(full.substr(slash + 1));
-    }
-    return caseFolded(full);
+    const HANDLE file =
+        CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool known = identityOf(file, identity);
+    CloseHandle(file);
+    return known;
 }
 
-// The name of a lock: a hash, since a mutex's name may be neither as long
-// as a path nor hold a backslash. In the session's own namespace: the
-// editors of one user's session see it.
-std::wstring lockName(const std::wstring& key)
+// The level's name as every editor of it spells it: long, not its short
+// (8.3) form, and case-folded. Its folder may be spelled any way (a drive
+// letter, a subst drive, a junction): it is the same folder.
+std::wstring lockedName(const FileReplacement& replacement)
 {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const wchar_t unit : key) {
-        hash = (hash ^ static_cast<std::uint16_t>(unit)) * 1099511628211ull;
+    const std::wstring given = extendedPath(replacement.targetPath);
+    std::wstring longName(32768, L'\0');
+    const DWORD length =
+        GetLongPathNameW(given.c_str(), longName.data(), static_cast<DWORD>(longName.size()));
+    longName.resize(length > 0 && length < longName.size() ? length : 0);
+    const std::wstring& path = longName.empty() ? given : longName;
+    return caseFolded(path.substr(path.find_last_of(L'\\') + 1));
+}
+
+// The lock file of a level: beside it, named after its long, case-folded
+// name among the names of the editor's own temporary files there (whose
+// random part is never "lock"). It exists only while a save holds it.
+std::string lockFileName(const FileReplacement& replacement)
+{
+    return temporaryFilePrefix(utf8FromWide(lockedName(replacement))) + "lock";
+}
+
+// A file is opened for writing to carry an exclusive lock, though nothing
+// is written: Wine gives a file opened only for reading a shared lock on
+// the Unix side, which a Wine server of another session doesn't wait for.
+constexpr DWORD kLockingAccess = GENERIC_READ | GENERIC_WRITE;
+
+// Opens the lock file, made anew where there is none: created exclusively,
+// so that nothing planted there (a link) is followed into being; an
+// existing one is opened, never written. INVALID_HANDLE_VALUE with
+// ERROR_ACCESS_DENIED where none is there and none can be made.
+HANDLE openLockFile(const std::wstring& path)
+{
+    const HANDLE made = CreateFileW(path.c_str(), kLockingAccess, kShareAll, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (made != INVALID_HANDLE_VALUE) return made;
+    const DWORD refusal = GetLastError();
+    const HANDLE opened = CreateFileW(path.c_str(), kLockingAccess, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (opened != INVALID_HANDLE_VALUE) return opened;
+    const DWORD error = GetLastError();
+    const bool noneThere = error == ERROR_FILE_NOT_FOUND;
+    SetLastError(noneThere && refusal == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : error);
+    return INVALID_HANDLE_VALUE;
+}
+
+// Every save locks the same byte of the lock file, far beyond where any
+// file has data, so that the lock never stands in the way of a read or a
+// write of a file (the level itself, where it carries the lock).
+constexpr DWORD kLockedByteHigh = 0x40000000;
+
+OVERLAPPED lockedByte()
+{
+    OVERLAPPED where{};
+    where.OffsetHigh = kLockedByteHigh;
+    return where;
+}
+
+bool tryLock(HANDLE file)
+{
+    OVERLAPPED where = lockedByte();
+    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where) !=
+           0;
+}
+
+void letGoOf(HANDLE file)
+{
+    OVERLAPPED where = lockedByte();
+    UnlockFileEx(file, 0, 1, 0, &where);
+    CloseHandle(file);
+}
+
+// Whether `file` is still the file at `path`: a lock file its last holder
+// took away from there, while this save waited for it, locks nothing.
+bool isStillAt(HANDLE file, const std::wstring& path)
+{
+    std::wstring held, there;
+    return identityOf(file, held) && identify(path, there) && held == there;
+}
+
+bool isEmpty(HANDLE file)
+{
+    LARGE_INTEGER length;
+    return GetFileSizeEx(file, &length) && length.QuadPart == 0;
+}
+
+// The holder takes the lock file away before it lets go: renamed first, to
+// a temporary file's name of the level (which a later save clears away if
+// this one is killed meanwhile), so that from the moment the lock is free
+// nothing at the lock file's name is what it locked, and then removed. A
+// save that waited for it finds that and locks the new one. Only an empty
+// file of the editor's own is taken away; one that can't be stays, as
+// good a lock as any.
+void takeAwayLockFile(FileReplacement& replacement, HANDLE file)
+{
+    const std::wstring path = inFolder(replacement, replacement.lockFile);
+    if (!isEmpty(file) || !isStillAt(file, path)) return;
+    const std::string prefix = temporaryFilePrefix(replacement.fileName);
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        const std::wstring away = inFolder(replacement, prefix + randomTemporarySuffix());
+        if (MoveFileExW(path.c_str(), away.c_str(), 0)) {
+            DeleteFileW(away.c_str());
+            return;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return;
     }
-    wchar_t name[64];
-    std::swprintf(name, sizeof name / sizeof name[0], L"Local\\gorvane-editor-save-%016llx",
-                  static_cast<unsigned long long>(hash));
-    return name;
+}
+
+enum class LockTry { held, busy, noLockFile, failed };
+
+// One try at the lock of a level, on its lock file, or, in a folder that
+// takes no new file, on the level itself. Held only if what was locked is
+// still there, under the name it was locked by.
+LockTry tryLockOnce(FileReplacement& replacement, const std::string& name)
+{
+    const std::wstring path = inFolder(replacement, name);
+    const HANDLE file = openLockFile(path);
+    if (file == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_ACCESS_DENIED) return LockTry::noLockFile;
+        return GetLastError() == ERROR_PATH_NOT_FOUND ? LockTry::failed : LockTry::busy;
+    }
+    if (!tryLock(file)) {
+        CloseHandle(file);
+        return LockTry::busy;
+    }
+    if (!isStillAt(file, path) || lockFileName(replacement) != name) {
+        letGoOf(file);
+        return LockTry::busy;
+    }
+    replacement.lockHandle = systemHandle(file);
+    replacement.lockFile = name;
+    return LockTry::held;
+}
+
+// In a folder that takes no new file, the level itself carries the lock,
+// at the same far byte: the save writes it in place, never renames it.
+LockTry tryLockTheLevel(FileReplacement& replacement)
+{
+    const std::wstring path = extendedPath(replacement.targetPath);
+    const HANDLE file =
+        CreateFileW(path.c_str(), kLockingAccess, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LockTry::noLockFile;
+    if (!tryLock(file)) {
+        CloseHandle(file);
+        return LockTry::busy;
+    }
+    if (!isStillAt(file, path)) {
+        letGoOf(file);
+        return LockTry::busy;
+    }
+    replacement.lockHandle = systemHandle(file);
+    return LockTry::held;
 }
 
 // Keeps the access list of a file's security descriptor. Its entries
@@ -168,40 +303,38 @@ bool sys::openFolder(FileReplacement&)
 
 void sys::closeFolder(FileReplacement&) {}
 
-// A named mutex: the system gives it to the next waiter when its holder
-// ends, even one killed half-way, and it leaves no file behind. Once held,
-// the level must still be what the lock was named from: a save that waited
-// while another made, replaced or removed the file takes the file's new
-// lock instead.
+// A byte-range lock on a file beside the level, which every save of it
+// takes: the file system keeps it, so editors in other sessions and on
+// other machines (a network share honours such locks) meet in it, and the
+// system lets go of it when its holder ends, even one killed half-way.
+// The level itself can't carry it: a file held open can't be renamed over.
 sys::LockResult sys::lockTarget(FileReplacement& replacement)
 {
     const ULONGLONG deadline = GetTickCount64() + kLockPatienceMilliseconds;
+    bool levelCarries = false;
     for (;;) {
-        const std::wstring key = lockKey(replacement.targetPath);
-        const HANDLE mutex = CreateMutexW(nullptr, FALSE, lockName(key).c_str());
-        if (mutex == nullptr) return sys::LockResult::failed;
-        const ULONGLONG now = GetTickCount64();
-        const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
-        const DWORD waited = WaitForSingleObject(mutex, left);
-        if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
-            CloseHandle(mutex);
-            return sys::LockResult::failed;
+        const LockTry tried = levelCarries ? tryLockTheLevel(replacement)
+                                           : tryLockOnce(replacement, lockFileName(replacement));
+        if (tried == LockTry::held) return sys::LockResult::held;
+        // No file can be made here: neither can the level, if it is missing.
+        if (tried == LockTry::noLockFile && levelCarries) return sys::LockResult::held;
+        if (tried == LockTry::noLockFile) levelCarries = true;
+        if (tried == LockTry::failed) return sys::LockResult::held;  // the save fails anyway
+        if (tried == LockTry::busy) {
+            if (GetTickCount64() >= deadline) return sys::LockResult::failed;
+            Sleep(kLockRetryMilliseconds);
         }
-        if (lockKey(replacement.targetPath) == key) {
-            replacement.lockHandle = systemHandle(mutex);
-            return sys::LockResult::held;
-        }
-        ReleaseMutex(mutex);
-        CloseHandle(mutex);
-        if (GetTickCount64() >= deadline) return sys::LockResult::failed;
     }
 }
 
 void sys::unlockTarget(FileReplacement& replacement)
 {
     if (replacement.lockHandle == kNoHandle) return;
-    ReleaseMutex(handleOf(replacement.lockHandle));
-    closeFile(replacement.lockHandle);
+    const HANDLE file = handleOf(replacement.lockHandle);
+    if (!replacement.lockFile.empty()) takeAwayLockFile(replacement, file);
+    letGoOf(file);
+    replacement.lockHandle = kNoHandle;
+    replacement.lockFile.clear();
 }
 
 // A read-only level is never replaced (a rename would go around its

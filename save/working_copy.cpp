@@ -62,13 +62,17 @@ bool writeNewWorkingCopy(WorkingCopy& copy, const LevelGrid& grid)
         for (int attempt = 0; attempt < kWorkingCopyNameTries; ++attempt) {
             std::string path =
                 pathInFolder(folder, workingCopyFileName(copy.namePrefix, randomTemporarySuffix()));
-            SystemHandle heldFile = kNoHandle;
-            const Writing written = writeVersion(path, grid, true, heldFile);
+            // Marked live before its first version has its name, so that
+            // no other run ever sees it unmarked.
+            LiveMark mark;
+            mark.name = sys::takeLiveName(fileNameOf(path));
+            const Writing written = writeVersion(path, grid, true, mark.file);
+            if (written != Writing::written) sys::letGoOfWorkingCopy(mark);
             if (written == Writing::failed) break;
             if (written == Writing::nameTaken) continue;
             if (!copy.path.empty()) discardVersion(copy.path);
             copy.path.swap(path);
-            sys::markWorkingCopyLive(copy, heldFile);
+            sys::markWorkingCopyLive(copy, mark);
             return true;
         }
     }
@@ -136,15 +140,6 @@ std::string nameTheVersion(const std::string& folder, const std::string& path,
     return std::string();
 }
 
-// Removes the file if it is an orphaned working copy (or a version of one).
-void removeOrphan(const std::string& path)
-{
-    SystemHandle mark = sys::holdOrphanedWorkingCopy(path);
-    if (mark == kNoHandle) return;
-    sys::removeFile(path);
-    sys::letGoOfWorkingCopy(mark);
-}
-
 // A version an editor was killed writing: whole, it is newer than the
 // working copy it was to replace, and takes its place under a name of its
 // own; cut short, it goes.
@@ -152,13 +147,14 @@ void settleVersionInTheMaking(const std::string& folder, const std::string& name
                               const std::string& copyName, const std::string& prefix)
 {
     const std::string path = pathInFolder(folder, name);
-    SystemHandle mark = sys::holdOrphanedWorkingCopy(path);
-    if (mark == kNoHandle) return;
+    // The run's mark, held, says the run is over: its copy is an orphan too.
+    LiveMark mark = sys::holdOrphanedWorkingCopy(path, copyName);
+    if (!isHeld(mark)) return;
     LevelGrid work;
     if (readVersion(path, work) != VersionContents::whole) {
         sys::removeFile(path);
     } else if (!nameTheVersion(folder, path, prefix).empty()) {
-        removeOrphan(pathInFolder(folder, copyName));
+        sys::removeFile(pathInFolder(folder, copyName));
     }
     sys::letGoOfWorkingCopy(mark);
 }
@@ -174,8 +170,8 @@ struct FoundWork {
 // end), or is a saved run's leftover (which goes).
 bool isEarlierWork(const std::string& path, const LevelGrid& level, EarlierWork& work)
 {
-    work.mark = sys::holdOrphanedWorkingCopy(path);
-    if (work.mark == kNoHandle) return false;
+    work.mark = sys::holdOrphanedWorkingCopy(path, fileNameOf(path));
+    if (!isHeld(work.mark)) return false;
     const VersionContents contents = readVersion(path, work.grid);
     if (contents == VersionContents::empty) sys::removeFile(path);
     if (contents == VersionContents::empty ||
@@ -224,9 +220,10 @@ void prepareWorkingCopy(WorkingCopy& copy, const std::string& levelPath)
 
 bool updateWorkingCopy(WorkingCopy& copy, const LevelGrid& grid)
 {
-    SystemHandle heldFile = kNoHandle;
-    if (!copy.path.empty() && writeVersion(copy.path, grid, false, heldFile) == Writing::written) {
-        sys::markWorkingCopyLive(copy, heldFile);
+    LiveMark mark;
+    mark.name = copy.liveMark.name;  // the same copy keeps its name
+    if (!copy.path.empty() && writeVersion(copy.path, grid, false, mark.file) == Writing::written) {
+        sys::markWorkingCopyLive(copy, mark);
         copy.current = true;
         return true;
     }
@@ -313,7 +310,7 @@ void takeOverEarlierWork(WorkingCopy& copy, EarlierWork& work)
     copy.path = work.path;
     copy.liveMark = work.mark;
     copy.current = true;
-    work.mark = kNoHandle;
+    work.mark = LiveMark{};
 }
 
 std::string keepAsRecoveryCopy(EarlierWork& work, const std::string& levelPath)

@@ -16,6 +16,21 @@
 #include "level/level_grid.h"
 #include "save/file_replace.h"
 
+// What tells other runs that a working copy's editor still runs, let go of
+// by the system however the editor ends: a lock on the file, and a name the
+// system holds for the process, apart from any file system (whose locks
+// may not hold, as through some FUSE file systems), where the system has
+// one. Each part kNoHandle where it isn't held.
+struct LiveMark {
+    SystemHandle file = kNoHandle;
+    SystemHandle name = kNoHandle;
+};
+
+inline bool isHeld(const LiveMark& mark)
+{
+    return mark.file != kNoHandle || mark.name != kNoHandle;
+}
+
 struct WorkingCopy {
     std::string levelPath;
     std::string levelName;   // the name of the file the level's path leads to
@@ -24,7 +39,7 @@ struct WorkingCopy {
     bool current = false;    // whether it holds the grid last written
     // Tells later runs that the editor of this copy still runs; held until
     // the copy is removed or handed on as a recovery copy.
-    SystemHandle liveMark = kNoHandle;
+    LiveMark liveMark;
 };
 
 // Names the working copy of the level at `levelPath`; writes nothing.
@@ -53,7 +68,7 @@ struct EarlierWork {
     std::string path;                               // empty if there is none
     LevelGrid grid;                                 // what it holds
     std::chrono::system_clock::time_point changed;  // when it was last written
-    SystemHandle mark = kNoHandle;
+    LiveMark mark;
 };
 
 struct EarlierWorkFound {

@@ -28,21 +28,29 @@ std::vector<std::string> fileNamesIn(const std::string& folder);
 // Takes the live mark of a working copy whose editor is gone: a regular
 // file of the user's own, for the user alone (not a link, not another
 // user's file put in a shared folder), that no running editor marks as
-// live. While it is held, no other run takes the copy for an orphan.
-// kNoHandle if the file is no such copy.
-SystemHandle holdOrphanedWorkingCopy(const std::string& path);
+// live. `copyName` is the name of the working copy whose mark counts: the
+// file's own, or for a version in the making the copy it was to replace.
+// While the mark is held, no other run takes the copy for an orphan.
+// Nothing held if the file is no such copy.
+LiveMark holdOrphanedWorkingCopy(const std::string& path, const std::string& copyName);
 
 // Lets go of a mark holdOrphanedWorkingCopy took.
-void letGoOfWorkingCopy(SystemHandle& mark);
+void letGoOfWorkingCopy(LiveMark& mark);
 
 // When the file's contents were last written; the clock's epoch if that
 // can't be told.
 std::chrono::system_clock::time_point lastWritten(const std::string& path);
 
-// Marks the copy's present version as live, in place of any earlier mark;
-// `heldFile` is what writing it left held (kNoHandle where the system can't
-// carry a lock over a rename), taken over here.
-void markWorkingCopyLive(WorkingCopy& copy, SystemHandle heldFile);
+// Takes the name part of a live mark for the working copy named
+// `copyName`, where the system has one; kNoHandle otherwise, or if it is
+// held already.
+SystemHandle takeLiveName(const std::string& copyName);
+
+// Marks the copy's present version as live with `mark`, in place of any
+// earlier mark (the parts they share stay held): its file part is what
+// writing the version left held (kNoHandle where the system can't carry a
+// lock over a rename), taken over here.
+void markWorkingCopyLive(WorkingCopy& copy, const LiveMark& mark);
 
 // Lets go of the copy's live mark.
 void unmarkWorkingCopy(WorkingCopy& copy);

@@ -19,9 +19,9 @@ HANDLE handleOf(SystemHandle handle)
 
 // The mutex of a working copy, named by a hash of its file name, which is
 // the run's own (its random part), in the session's namespace.
-std::wstring liveMarkName(const std::string& path)
+std::wstring liveMarkName(const std::string& copyName)
 {
-    std::wstring name = wideFromUtf8(fileNameOf(path));
+    std::wstring name = wideFromUtf8(copyName);
     CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
     std::uint64_t hash = 14695981039346656037ull;
     for (const wchar_t unit : name)
@@ -87,26 +87,22 @@ std::string sys::levelFileName(const std::string& levelPath)
 // The recovery folders are the user's own on Windows: a regular file there
 // is the user's. Its mutex, made by this run, marks it as held; one that
 // was there already is a running editor's.
-SystemHandle sys::holdOrphanedWorkingCopy(const std::string& path)
+LiveMark sys::holdOrphanedWorkingCopy(const std::string& path, const std::string& copyName)
 {
+    LiveMark mark;
     const DWORD attributes = GetFileAttributesW(extendedPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES ||
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
-        return kNoHandle;
+        return mark;
     }
-    const HANDLE mark = CreateMutexW(nullptr, FALSE, liveMarkName(path).c_str());
-    if (mark == nullptr) return kNoHandle;
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(mark);
-        return kNoHandle;
-    }
-    return reinterpret_cast<SystemHandle>(mark);
+    mark.name = takeLiveName(copyName);
+    return mark;
 }
 
-void sys::letGoOfWorkingCopy(SystemHandle& mark)
+void sys::letGoOfWorkingCopy(LiveMark& mark)
 {
-    if (mark != kNoHandle) CloseHandle(handleOf(mark));
-    mark = kNoHandle;
+    if (mark.name != kNoHandle) CloseHandle(handleOf(mark.name));
+    mark.name = kNoHandle;
 }
 
 std::chrono::system_clock::time_point sys::lastWritten(const std::string& path)
@@ -124,20 +120,30 @@ std::chrono::system_clock::time_point sys::lastWritten(const std::string& path)
         std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
 }
 
-// The new mark comes before the old one goes: for the same name it is the
-// same mutex, never let go of between the two.
-void sys::markWorkingCopyLive(WorkingCopy& copy, SystemHandle heldFile)
+SystemHandle sys::takeLiveName(const std::string& copyName)
 {
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, liveMarkName(copyName).c_str());
+    if (mutex == nullptr) return kNoHandle;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return kNoHandle;
+    }
+    return reinterpret_cast<SystemHandle>(mutex);
+}
+
+// A file held open can't be renamed over: the file part is let go of at
+// once, and the mutex alone marks the copy.
+void sys::markWorkingCopyLive(WorkingCopy& copy, const LiveMark& mark)
+{
+    SystemHandle heldFile = mark.file;
     closeHeldFile(heldFile);
-    const HANDLE mark = CreateMutexW(nullptr, FALSE, liveMarkName(copy.path).c_str());
-    unmarkWorkingCopy(copy);
-    if (mark != nullptr) copy.liveMark = reinterpret_cast<SystemHandle>(mark);
+    if (copy.liveMark.name != mark.name) letGoOfWorkingCopy(copy.liveMark);
+    copy.liveMark.name = mark.name;
 }
 
 void sys::unmarkWorkingCopy(WorkingCopy& copy)
 {
-    if (copy.liveMark != kNoHandle) CloseHandle(handleOf(copy.liveMark));
-    copy.liveMark = kNoHandle;
+    letGoOfWorkingCopy(copy.liveMark);
 }
 
 sys::Renaming sys::renameWithoutReplacing(const std::string& from, const std::string& to)

@@ -36,19 +36,6 @@ protected:
         return shown;
     }
 
-    // The files in the recovery folder, by what they hold.
-    std::multiset<std::string> copiesHeld()
-    {
-        std::multiset<std::string> held;
-        for (const std::string& copy : recoveryCopies()) held.insert(readFile(copy));
-        return held;
-    }
-
-    bool waitForCopies(const std::multiset<std::string>& expected)
-    {
-        return waitUntil([&] { return copiesHeld() == expected; }, kPatience);
-    }
-
     // The editor shows a question box, and no window of its own yet.
     void expectQuestionBeforeTheWindow()
     {

@@ -16,9 +16,11 @@
 #include <thread>
 
 #include "editor_session.h"
+#include "environment_setting.h"
 #include "fat_disk.h"
 #include "png_writer.h"
 #include "quit_from_outside.h"
+#include "second_wine_session.h"
 
 namespace {
 
@@ -92,12 +94,16 @@ public:
     // `presses` says, and writes what the console shows to `consoleText`
     // once the editor has ended. `run` is the console's; the editor's window
     // is found by its own process, the one working in the test's folder.
+    // With `handsHandles`, the console hands the editor its own handles as
+    // its streams, as `cmd /k` does (one press).
     void startInConsole(const std::vector<std::string>& arguments, int presses,
-                        const std::string& consoleText)
+                        const std::string& consoleText, bool handsHandles = false)
     {
+        const char* option = handsHandles   ? "--handed-ctrl-c-on"
+                             : presses == 2 ? "--ctrl-c-twice-on"
+                                            : "--ctrl-c-on";
         std::vector<std::string> command = {
-            std::string(WINDOWS_TEST_TOOLS) + "/windows_console.exe",
-            presses == 2 ? "--ctrl-c-twice-on" : "--ctrl-c-on", "ctrl-c", EDITOR_EXE};
+            std::string(WINDOWS_TEST_TOOLS) + "/windows_console.exe", option, "ctrl-c", EDITOR_EXE};
         command.insert(command.end(), arguments.begin(), arguments.end());
         std::remove(work.file("ctrl-c").c_str());
         // An editor that has just ended may linger a moment: not this one.
@@ -387,6 +393,110 @@ TEST_F(TwoSpellingsOfOneLevel, ADrivePathAndARelativeOneTakeTurns)
                 {"Long Level Name.lvl~", "LONG LEVEL NAME.LVL~"});
 }
 
+// Two editors on one level in two Windows sessions (two Wine servers, as
+// two log-on sessions or two machines on a share have), each with its own
+// edit, logged off together: the saves take turns through the file
+// system's lock, so both exit 0 and both edits are on disk, the later save
+// having kept the earlier one's level as NAME~, and nothing else is left
+// beside it. With a lock of one session's own, now and then both saves
+// found the level as they had read it and one edit was lost.
+TEST_F(WindowsEditor, TwoEditorsInTwoSessionsTakeTurns)
+{
+    const SecondWineSession other;
+    ASSERT_TRUE(other.made) << "no copy of the Wine prefix in $WINEPREFIX";
+    constexpr int kRounds = 12;
+    const std::string level = work.file("levels/shared.lvl");
+    const std::string original = levelWith(7, 7, '3');
+    const std::string edited[2] = {withFirstCell(original, '1'), withFirstCell(original, '2')};
+    for (int round = 0; round < kRounds; ++round) {
+        writeFile(level, original);
+        std::remove(work.file("levels/shared.lvl~").c_str());
+        EditorRun editors[2];
+        for (int which = 0; which < 2; ++which) {
+            const EnvironmentSetting session(
+                "WINEPREFIX", which == 0 ? std::getenv("WINEPREFIX") : other.prefix.c_str());
+            start({"levels/shared.lvl"});
+            editors[which] = run;
+            waitForFirstFrame();
+            switchMode(kRed);
+            for (int press = 0; press <= which; ++press) raiseFirstCell();
+        }
+        int sent[2] = {-1, -1};
+        std::thread otherLogOff([&] { sent[1] = sendWindowsEvent("session", other.prefix); });
+        sent[0] = sendWindowsEvent("session");
+        otherLogOff.join();
+        EXPECT_EQ(sent[0], 0) << "round " << round << ": the log-off reached no editor";
+        EXPECT_EQ(sent[1], 0) << "round " << round << ": the other log-off reached no editor";
+        EXPECT_EQ(waitForExit(editors[0], kPatience), 0) << "round " << round;
+        EXPECT_EQ(waitForExit(editors[1], kPatience), 0) << "round " << round;
+        ASSERT_EQ(folderEntries(work.file("levels")),
+                  (std::set<std::string>{"shared.lvl", "shared.lvl~"}))
+            << "round " << round;
+        ASSERT_EQ((std::set<std::string>{readFile(level), readFile(level + "~")}),
+                  (std::set<std::string>{edited[0], edited[1]}))
+            << "round " << round;
+    }
+}
+
+// A level opened by its short (8.3) name is named by its long one: its
+// working copy, its NAME~ and the messages about it; and every spelling of
+// it (the short name, other letter case) finds the work a killed editor
+// left of it: the next start asks about it.
+TEST_F(WindowsEditor, ALevelOpenedByItsShortNameIsNamedByItsLongName)
+{
+    const std::string level = work.file("levels/Long Level Name.lvl");
+    writeFile(level, levelOfType(0, "\n"));  // another form: the save keeps a NAME~
+    std::string shortName = winePath("-s", level);
+    shortName = shortName.substr(shortName.find_last_of("/\\") + 1);
+    ASSERT_NE(shortName.find('~'), std::string::npos) << "no short name: " << shortName;
+    const std::string shortStem = shortName.substr(0, shortName.find('.'));
+
+    start({"levels\\" + shortName});
+    waitForFirstFrame();
+    editFirstCell();
+    ASSERT_TRUE(waitUntil([&] { return recoveryCopies().size() == 1; }, kPatience))
+        << "no working copy";
+    const std::string copy = recoveryCopies()[0];
+    EXPECT_EQ(copy.rfind(recoveryFolder() + "/Long Level Name.unsaved-", 0), 0u) << copy;
+    kill(run.pid, SIGKILL);
+    waitForExit(run, kPatience);
+
+    // Each spelling is asked about the work, takes it (Yes) and is killed
+    // again: its own working copy, under the long name, holds the work for
+    // the next. The last one quits and saves it.
+    const std::vector<std::string> spellings = {
+        "levels\\" + shortName, "levels/LONG LEVEL NAME.LVL", "LEVELS\\long level name.lvl"};
+    for (std::size_t index = 0; index < spellings.size(); ++index) {
+        const std::string& spelling = spellings[index];
+        start({spelling}, false, work.file("next.log"));
+        ASSERT_TRUE(answerQuestion(run, "y", kPatience)) << spelling << " did not find the work";
+        waitForFirstFrame();
+        if (index + 1 < spellings.size()) {
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    const std::vector<std::string> copies = recoveryCopies();
+                    return copies.size() == 1 &&
+                           copies[0].rfind(recoveryFolder() + "/Long Level Name.unsaved-", 0) == 0;
+                },
+                kPatience))
+                << spelling << ": no working copy under the long name";
+            kill(run.pid, SIGKILL);
+            waitForExit(run, kPatience);
+        } else {
+            tapKey("Escape");
+            EXPECT_EQ(waitForExit(run, kPatience), 0) << spelling;
+        }
+        const std::string said = readFile(work.file("next.log"));
+        EXPECT_EQ(said.find(shortStem), std::string::npos) << spelling << ": " << said;
+    }
+    EXPECT_NE(readFile(work.file("next.log")).find("\\Long Level Name.lvl~\"."), std::string::npos)
+        << readFile(work.file("next.log"));
+    EXPECT_EQ(folderEntries(work.file("levels")),
+              (std::set<std::string>{"Long Level Name.lvl", "Long Level Name.lvl~"}));
+    EXPECT_EQ(readFile(level), withFirstCellRaised(blankLevel()));
+    EXPECT_TRUE(recoveryCopies().empty());
+}
+
 // Started from a console (as from cmd or PowerShell), the editor takes the
 // console's Ctrl+C as a quit, pressed once or twice, and saves; what it has
 // to say goes to that console as the names are, in any script: here that a
@@ -420,6 +530,42 @@ TEST_F(WindowsEditor, FromAConsole)
     EXPECT_EQ(readFile(work.file("console.txt")), "Failed to save level file \"" + level +
                                                       "\"! The level was kept in \"" +
                                                       copyAsTheEditorNamesIt(copies[0]) + "\".\n");
+}
+
+// A console that handed the editor its own handles as its streams (as
+// `cmd /k gorvane-editor.exe LEVEL` does): its Ctrl+C still quits and saves.
+TEST_F(WindowsEditor, FromAConsoleThatHandedItsStreams)
+{
+    writeFile(work.file("levels/console.lvl"), levelWith(7, 7, '3'));
+    startInConsole({"levels/console.lvl"}, 1, work.file("console.txt"), true);
+    editFirstCell();
+    pressCtrlCInConsole();
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(work.file("levels/console.lvl")), withFirstCellRaised(levelWith(7, 7, '3')));
+}
+
+// Started as Explorer starts a program (no console, no standard streams),
+// --help shows the usage in a box, and the editor ends with status 0 once
+// it is answered.
+TEST_F(WindowsEditor, HelpWithoutAConsoleShowsABox)
+{
+    run = startEditorProcess(WINE_RUN, work.path,
+                             {std::string(WINDOWS_TEST_TOOLS) + "/windows_console.exe",
+                              "--no-console", EDITOR_EXE, "--help"});
+    EditorRun editor;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const pid_t pid : editorProcesses()) {
+                EditorRun shown;
+                shown.pid = pid;
+                if (waitForMessageBox(shown, 0.1) != 0) editor = shown;
+            }
+            return editor.pid > 0;
+        },
+        kPatience))
+        << "no box showed the usage";
+    EXPECT_TRUE(answerMessageBox(editor, kPatience));
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
 }
 
 // A program of the Windows subsystem, which brings no console window with it

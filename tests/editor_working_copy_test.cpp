@@ -7,7 +7,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <ctime>
 #include <set>
+#include <thread>
 
 #include "editor_session.h"
 
@@ -22,22 +25,7 @@ bool isWorkingCopyOf(const std::string& path, const std::string& levelStem)
 
 }  // namespace
 
-class EditorWorkingCopy : public Editor {
-protected:
-    // The files in the recovery folder, by what they hold.
-    std::multiset<std::string> copiesHeld()
-    {
-        std::multiset<std::string> held;
-        for (const std::string& copy : recoveryCopies()) held.insert(readFile(copy));
-        return held;
-    }
-
-    // Waits until the recovery folder holds exactly these contents.
-    bool waitForCopies(const std::multiset<std::string>& expected)
-    {
-        return waitUntil([&] { return copiesHeld() == expected; }, kPatience);
-    }
-};
+using EditorWorkingCopy = Editor;
 
 // Killed outright, the editor leaves its work in one working copy, for the
 // user alone, named after the level. Where the next start of that level
@@ -116,6 +104,80 @@ TEST_F(EditorWorkingCopy, ACleanQuitLeavesTheRecoveryFolderAsItWas)
         EXPECT_EQ(folderEntries(recoveryFolder()), before);
         EXPECT_EQ(readFile(level), edited);
     }
+}
+
+// A fast burst of changes: the working copy soon holds the last one (the
+// editor writes the newest grid a second apart while changes keep coming,
+// and the last within about a second), and once it does, the idle editor
+// writes nothing more: the copy stays the very same file, unchanged, and
+// no temporary file comes and goes beside it.
+TEST_F(EditorWorkingCopy, AfterAFastBurstTheCopyHoldsTheLastChangeAndThenNothingIsWritten)
+{
+    const std::string original = levelWith(7, 7, '3');
+    writeFile(work.file("levels/castle.lvl"), original);
+    start({"levels/castle.lvl"});
+    waitForFirstFrame();
+    switchMode(kRed);
+    for (int press = 0; press < 10; ++press) raiseFirstCell();
+    ASSERT_TRUE(waitForCopies({withFirstCell(original, '3')}))
+        << "the working copy never took the burst's last change";
+
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    struct stat settled;
+    ASSERT_EQ(stat(copies[0].c_str(), &settled), 0);
+    for (int check = 0; check < 30; ++check) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        struct stat now;
+        ASSERT_EQ(stat(copies[0].c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, settled.st_ino) << "a version was written while idle";
+        EXPECT_EQ(now.st_mtim.tv_sec, settled.st_mtim.tv_sec);
+        EXPECT_EQ(now.st_mtim.tv_nsec, settled.st_mtim.tv_nsec);
+        EXPECT_EQ(recoveryCopies(), copies) << "a file was written beside the copy while idle";
+        if (HasFailure()) break;
+    }
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(work.file("levels/castle.lvl")), withFirstCell(original, '3'));
+}
+
+// Killed right at the end of a burst of changes that went on for seconds,
+// the editor loses only its last moment's work: its working copy holds one
+// of the burst's grids, written within about a second of the kill (two
+// seconds allowed), not the burst's first version.
+TEST_F(EditorWorkingCopy, AKillRightAfterABurstLosesOnlyTheLastMoment)
+{
+    const std::string original = levelWith(7, 7, '3');
+    writeFile(work.file("levels/castle.lvl"), original);
+    start({"levels/castle.lvl"});
+    waitForFirstFrame();
+    switchMode(kRed);
+    std::set<std::string> shown;
+    const auto burstStart = std::chrono::steady_clock::now();
+    for (char value = '1'; std::chrono::steady_clock::now() - burstStart < std::chrono::seconds(6);
+         value = value == '6' ? '0' : static_cast<char>(value + 1)) {
+        raiseFirstCell();
+        if (HasFatalFailure()) return;
+        shown.insert(withFirstCell(original, value));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    const std::time_t killedAt = std::time(nullptr);
+    kill(run.pid, SIGKILL);
+    waitForExit(run, kPatience);
+
+    // A version being written when the kill came is left as a temporary
+    // file beside the copy.
+    std::vector<std::string> copies;
+    for (const std::string& file : recoveryCopies()) {
+        if (isWorkingCopyOf(file, "castle")) copies.push_back(file);
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(shown.count(readFile(copies[0])), 1u) << readFile(copies[0]);
+    struct stat copy;
+    ASSERT_EQ(stat(copies[0].c_str(), &copy), 0);
+    // Whole seconds of the clock: 2 s allowed, and the second the kill came in.
+    EXPECT_GE(copy.st_mtim.tv_sec, killedAt - 3) << "the copy is older than the burst's end";
+    EXPECT_EQ(readFile(work.file("levels/castle.lvl")), original);
 }
 
 // Each editor of one level keeps its own working copy: two killed together

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "refused_calls.h"
+#include "second_wine_session.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 
@@ -45,7 +46,9 @@ struct WineProgram {
     int output = -1;
     int input = -1;
     std::string log;
-    WineProgram(const std::vector<std::string>& arguments, const std::string& logPath)
+    // In the Wine prefix `prefix`, if given, instead of the tests' own.
+    WineProgram(const std::vector<std::string>& arguments, const std::string& logPath,
+                const std::string& prefix = "")
         : log(logPath)
     {
         int ends[2], inputEnds[2];
@@ -57,6 +60,7 @@ struct WineProgram {
             dup2(ends[1], STDOUT_FILENO);
             const int errors = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (errors >= 0) dup2(errors, STDERR_FILENO);
+            if (!prefix.empty()) setenv("WINEPREFIX", prefix.c_str(), 1);
             std::vector<char*> argv{const_cast<char*>(WINE_RUN)};
             for (const std::string& part : arguments)
                 argv.push_back(const_cast<char*>(part.c_str()));
@@ -203,6 +207,35 @@ TEST(WindowsSaveErrors, ASaveWaitingForTheLockOfAKilledSaveSaves)
 
     EXPECT_EQ(waiter.exitStatus(), 0) << "the save waiting for a killed save's lock failed: "
                                       << readFile(logs.file("waiter.log"));
+    EXPECT_EQ(readFile(path), withCrLf(levelOfType(1)));
+    EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"});
+}
+
+// A save in another Windows session (a Wine server of its own) waits for
+// the lock of the save that holds the level in this one, and saves once
+// that one lets go: the lock is the file system's, not a session's.
+TEST(WindowsSaveErrors, ASaveInAnotherSessionWaitsForTheLock)
+{
+    TempFolder logs;
+    TempFolder folder;
+    const std::string path = folder.file("level.lvl");
+    writeFile(path, withCrLf(levelOfType(6)));
+    const SecondWineSession other;
+    ASSERT_TRUE(other.made) << "no copy of the Wine prefix in $WINEPREFIX";
+    WineProgram holder({windowsTool("lock_holder"), path}, logs.file("holder.log"));
+    ASSERT_TRUE(holder.said()) << "the lock was never taken: " << readFile(logs.file("holder.log"));
+    WineProgram waiter({windowsTool("save_loop"), path, "1"}, logs.file("waiter.log"),
+                       other.prefix);
+    ASSERT_TRUE(waiter.said()) << "the save in the other session never started: "
+                               << readFile(logs.file("waiter.log"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(waiter.running()) << "the save in the other session did not wait for the lock";
+    close(holder.input);  // the holder lets go and ends
+    holder.input = -1;
+    EXPECT_EQ(holder.exitStatus(), 0);
+
+    EXPECT_EQ(waiter.exitStatus(), 0)
+        << "the save in the other session failed: " << readFile(logs.file("waiter.log"));
     EXPECT_EQ(readFile(path), withCrLf(levelOfType(1)));
     EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"});
 }

@@ -177,3 +177,69 @@ TEST(SaveFaults, TheFolderIsSyncedAfterTheNewLevelIsRenamedIntoIt)
     EXPECT_TRUE(renamed) << "no rename onto the level in the trace:\n" << trace;
     EXPECT_TRUE(syncedAfter) << "the folder was not synced after the rename:\n" << trace;
 }
+
+// A working copy's versions cost the disk as few syncs as a whole copy
+// allows. Each version's file is synced before its rename, so the copy's
+// name always holds a whole version. A version over the last one syncs the
+// folder too, but before its rename, not after: that makes the name of the
+// version before durable (on ext4 at no cost, the file's sync having just
+// committed the folder's changes), and leaves the newest name to the next
+// version, or to the sync of its name once the changes stop. Only the
+// first version, a new name, syncs the folder after its rename. Checked on
+// a trace of three versions and the name's sync: F the version's file
+// synced, D the folder synced, R the rename onto the copy's name.
+TEST(SaveFaults, AWorkingCopysVersionsSyncTheFolderBeforeTheirRenameNotAfter)
+{
+    if (!straceInstalled())
+        GTEST_SKIP() << "SKIPPED: strace is not installed (./test.sh installs it)";
+    TempFolder folder;
+    const std::string recovery = folder.file("state/gorvane-editor");
+    ASSERT_EQ(std::system(("mkdir -p -m 700 '" + recovery + "'").c_str()), 0);
+    const std::string tracePath = folder.file("trace");
+    const std::string command =
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 XDG_STATE_HOME='" +
+        folder.file("state") + "' strace -qq -o '" + tracePath +
+        "' -e trace=open,openat,fsync,fdatasync,rename,renameat,renameat2,close,dup,dup2,dup3 "
+        "'" WORKING_COPY_LOOP_PATH "' '" +
+        folder.file("castle.lvl") + "' 3 >'" + folder.file("copy") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::string copy = readFile(folder.file("copy"));
+    copy = fileNameOf(copy.substr(0, copy.find('\n')));
+    ASSERT_FALSE(copy.empty());
+    const std::string trace = readFile(tracePath);
+
+    // Which file each descriptor is open on, by its name in the folder;
+    // the folder itself by "/".
+    std::map<int, std::string> openOn;
+    std::string steps;
+    std::istringstream lines(trace);
+    const std::regex call(R"(^(\w+)\((\d+|AT_FDCWD)?.*= (-?\d+))");
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch got;
+        if (!std::regex_search(line, got, call)) continue;
+        const std::string name = got[1];
+        const int first = got[2].matched && got[2] != "AT_FDCWD" ? std::stoi(got[2]) : -1;
+        const int value = std::stoi(got[3]);
+        if ((name == "open" || name == "openat") && value >= 0) {
+            std::string file = quotedName(line);
+            if (file.rfind("/proc/self/fd/", 0) == 0) file = openOn[std::stoi(file.substr(14))];
+            openOn[value] = file == recovery || file == "." ? "/" : fileNameOf(file);
+        } else if (name.rfind("dup", 0) == 0 && value >= 0) {
+            openOn[value] = openOn[first];
+        } else if (name == "close") {
+            openOn.erase(first);
+        } else if ((name == "fsync" || name == "fdatasync") && value == 0) {
+            if (openOn[first] == "/") steps += 'D';
+            if (openOn[first].rfind("." + copy, 0) == 0) steps += 'F';
+        } else if (name.rfind("rename", 0) == 0 && value == 0 &&
+                   line.find("\"" + copy + "\"") != std::string::npos) {
+            steps += 'R';
+        }
+    }
+    EXPECT_EQ(steps,
+              "FRD"
+              "FDR"
+              "FDR"
+              "D")
+        << trace;
+}

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,6 +168,20 @@ protected:
             copies.push_back(recoveryFolder() + "/" + name);
         }
         return copies;
+    }
+
+    // The files in the recovery folder, by what they hold.
+    std::multiset<std::string> copiesHeld()
+    {
+        std::multiset<std::string> held;
+        for (const std::string& copy : recoveryCopies()) held.insert(readFile(copy));
+        return held;
+    }
+
+    // Waits until the recovery folder holds exactly these contents.
+    bool waitForCopies(const std::multiset<std::string>& expected)
+    {
+        return waitUntil([&] { return copiesHeld() == expected; }, kPatience);
     }
 
     // Waits for the window and its first frame (the white cursor on (0, 2))

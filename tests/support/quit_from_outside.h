@@ -20,10 +20,12 @@
 #endif
 
 // Runs the Windows helper that sends the editors a request to end, as
-// Windows does: "session" (log-off). Its exit status.
-inline int sendWindowsEvent(const std::string& event)
+// Windows does: "session" (log-off). Its exit status. In the Wine prefix
+// `prefix` (another session's), if given.
+inline int sendWindowsEvent(const std::string& event, const std::string& prefix = "")
 {
-    const std::string command = std::string("'") + WINE_RUN + "' '" + WINDOWS_TEST_TOOLS +
+    const std::string session = prefix.empty() ? "" : "WINEPREFIX='" + prefix + "' ";
+    const std::string command = session + "'" + WINE_RUN + "' '" + WINDOWS_TEST_TOOLS +
                                 "/send_windows_event.exe' " + event + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -5,7 +5,11 @@
 // program (no handles passed on), waits for it to end and writes the text
 // the console then shows, as UTF-8, to its own standard error. With
 // --ctrl-c-on, once FILE exists, it presses Ctrl+C in the console (sent to
-// every program attached to it, itself left out), once or twice. Exit status: the
+// every program attached to it, itself left out), once or twice; with
+// --handed-ctrl-c-on it also hands PROGRAM the console's own handles as
+// its standard streams, as `cmd /k PROGRAM` does. With --no-console it
+// makes none and starts PROGRAM as Explorer does, without a console or
+// standard streams. Exit status: the
 // program's, or 100 if the console or the program could not be made.
 #include <windows.h>
 // After windows.h, which it needs.
@@ -56,6 +60,34 @@ void writeUtf8(HANDLE to, const std::wstring& text)
     WriteFile(to, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
+std::wstring commandLineOf(wchar_t** arguments, int count)
+{
+    std::wstring commandLine;
+    for (int i = 0; i < count; ++i) commandLine += (i > 0 ? L" " : L"") + quoted(arguments[i]);
+    return commandLine;
+}
+
+// No console and no handles: the standard streams are missing, as they are
+// for a program that Explorer starts. The program's exit status.
+int startedAsFromExplorer(wchar_t** arguments, int count)
+{
+    std::wstring commandLine = commandLineOf(arguments, count);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
+                        nullptr, nullptr, &startup, &started)) {
+        return 100;
+    }
+    CloseHandle(started.hThread);
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD status = 100;
+    GetExitCodeProcess(started.hProcess, &status);
+    CloseHandle(started.hProcess);
+    return static_cast<int>(status);
+}
+
 }  // namespace
 
 int main()
@@ -68,27 +100,41 @@ int main()
     int presses = 0;
     if (argc > 3 && std::wcscmp(argv[1], L"--ctrl-c-on") == 0) presses = 1;
     if (argc > 3 && std::wcscmp(argv[1], L"--ctrl-c-twice-on") == 0) presses = 2;
+    const bool handsHandles = argc > 3 && std::wcscmp(argv[1], L"--handed-ctrl-c-on") == 0;
+    if (handsHandles) presses = 1;
     if (presses > 0) {
         ctrlCOn = argv[2];
         first = 3;
     }
+    const bool noConsole = argc > 2 && std::wcscmp(argv[1], L"--no-console") == 0;
+    if (noConsole) first = 2;
     if (first >= argc) return 100;
     const HANDLE output = GetStdHandle(STD_ERROR_HANDLE);
     FreeConsole();
+    if (noConsole) return startedAsFromExplorer(argv + first, argc - first);
     if (!AllocConsole()) return 100;
     SetConsoleCtrlHandler(ignoreCtrlC, TRUE);
     // Wide enough that no message is wrapped.
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     const HANDLE screen =
         CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
+                    &inherited, OPEN_EXISTING, 0, nullptr);
+    const HANDLE keyboard =
+        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inherited, OPEN_EXISTING, 0, nullptr);
     SetConsoleScreenBufferSize(screen, COORD{1000, 200});
-    std::wstring commandLine;
-    for (int i = first; i < argc; ++i) commandLine += (i > first ? L" " : L"") + quoted(argv[i]);
+    std::wstring commandLine = commandLineOf(argv + first, argc - first);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    if (handsHandles) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = keyboard;
+        startup.hStdOutput = screen;
+        startup.hStdError = screen;
+    }
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, handsHandles, 0, nullptr,
+                        nullptr, &startup, &started)) {
         return 100;
     }
     CloseHandle(started.hThread);

@@ -1,0 +1,6 @@
+#include "editor/hand_off_switch.h"
+
+bool gridHandOffOn()
+{
+    return true;
+}

@@ -79,7 +79,7 @@ TEST_F(EditorEarlierWorkPosix, AFolderThatStopsTakingChangesLeavesNothingToOffer
     waitForFirstFrame();
     switchMode(kRed);
     raiseFirstCell();
-    ASSERT_TRUE(waitUntil([&] { return recoveryCopies().size() == 1; }, kPatience));
+    ASSERT_TRUE(waitForCopies({withFirstCell(original, '1')}));
     const std::string leftBehind = recoveryCopies()[0];
     // The names of this run's copies, whatever their random part.
     const std::string prefix = leftBehind.substr(

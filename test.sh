@@ -13,7 +13,7 @@ tools/install_packages.sh cmake make g++ pkg-config \
     liballegro5-dev liballegro-image5-dev liballegro-dialog5-dev \
     googletest libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev \
     xvfb xdotool xauth x11-utils openbox xcompmgr util-linux clang libclang-rt-14-dev \
-    dosfstools fusefat bindfs acl attr strace || exit 1
+    dosfstools fusefat bindfs acl attr strace dpkg-dev desktop-file-utils shared-mime-info || exit 1
 
 failed=()
 note_failure() { failed+=("$1"); echo "*** FAILED: $1" >&2; }
@@ -95,7 +95,9 @@ windows_stage() {
         return
     fi
     mkdir -p "$scratch/windows-x"
-    start_xvfb "$scratch/windows-x" || { note_failure "X server for Wine"; return; }
+    # A screen large enough for the window at 200 % (1536 x 1344), which
+    # must be all on screen for its pixels to be read back.
+    start_xvfb "$scratch/windows-x" 1920x1440x24 || { note_failure "X server for Wine"; return; }
     windows_xvfb_pid=$xvfb_pid
     xvfb_pid=$linux_xvfb_pid
     echo "X server for the Windows tests on $DISPLAY"

@@ -40,7 +40,7 @@ ALLEGRO_DISPLAY* benchDisplay()
         if (al_init() && al_init_image_addon() && al_init_primitives_addon()) {
             made = al_create_display(kWindowWidth, kWindowHeight);
         }
-        if (made != nullptr && (chdir(PROJECT_ROOT) != 0 || !loadAssets())) made = nullptr;
+        if (made != nullptr && (chdir(PROJECT_ROOT) != 0 || !loadAssets("sprites"))) made = nullptr;
         return made;
     }();
     return display;

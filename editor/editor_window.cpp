@@ -6,21 +6,30 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <string>
+#include <system_error>
 #include <thread>
 
+#include "editor/display_density.h"
 #include "editor/error_message.h"
 #include "editor/final_save.h"
 #include "editor/hand_off_switch.h"
 #include "editor/level_view.h"
 #include "editor/outside_quit.h"
+#include "editor/program_path.h"
 #include "editor/quit_reserve.h"
 #include "editor/thread_room.h"
 #include "editor/window_hiding.h"
+#include "editor/window_icon.h"
 #include "editor/working_copy_updates.h"
+#include "level/file_system.h"
+#include "rules/data_folder.h"
 #include "rules/frame_beat.h"
 #include "rules/frame_rules.h"
 #include "rules/pending_input.h"
+#include "rules/picture_fit.h"
 
 static_assert(event_code::keyDown == ALLEGRO_EVENT_KEY_DOWN);
 static_assert(event_code::keyUp == ALLEGRO_EVENT_KEY_UP);
@@ -65,14 +74,35 @@ bool failStart(const char* message)
 // OpenGL where it can make the window, else the system's default driver.
 // On Windows the library's Direct3D display thread wakes every millisecond,
 // whatever the editor does, while its OpenGL one waits for window messages;
-// on Linux OpenGL is the only driver.
+// on Linux OpenGL is the only driver. The window is as large as the system
+// makes others on its display, at a whole multiple of the canvas: 768 x 672
+// at 100 %.
 ALLEGRO_DISPLAY* createWindow()
 {
+    const int scale = windowScaleFor(displayDotsPerInch());
+    const int width = kPlayfieldWidth * scale;
+    const int height = kPlayfieldHeight * scale;
     const int flags = al_get_new_display_flags();
     al_set_new_display_flags(flags | ALLEGRO_OPENGL);
-    ALLEGRO_DISPLAY* made = al_create_display(kWindowWidth, kWindowHeight);
+    ALLEGRO_DISPLAY* made = al_create_display(width, height);
     al_set_new_display_flags(flags);
-    return made != nullptr ? made : al_create_display(kWindowWidth, kWindowHeight);
+    return made != nullptr ? made : al_create_display(width, height);
+}
+
+bool isFolder(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(streamPathOf(path), error);
+}
+
+// The working folder's sprites when it has them; else those the program
+// brought: beside it, above its build folder, or in its installed data
+// (GORVANE_INSTALLED_DATA, from the program's folder).
+std::string spritesFolder()
+{
+    const std::string programFolder = folderOfProgram(programPath(), kFolderSeparators);
+    return chooseSpritesFolder(dataFolderCandidates(programFolder, GORVANE_INSTALLED_DATA),
+                               isFolder);
 }
 
 }  // namespace
@@ -97,8 +127,10 @@ bool startEditor()
     if (!al_init_primitives_addon()) {
         return failStart("Failed to initialise the primitives add-on!");
     }
-    if (!loadAssets()) return failStart(nullptr);  // loadAssets has said what failed
+    const std::string sprites = spritesFolder();
+    if (!loadAssets(sprites)) return failStart(nullptr);  // loadAssets has said what failed
     al_set_window_title(display, kWindowTitle);
+    setWindowIcon(display, sprites);
     if (!al_install_keyboard()) return failStart("Failed to install keyboard!");
     al_register_event_source(queue, al_get_keyboard_event_source());
     al_register_event_source(queue, al_get_display_event_source(display));

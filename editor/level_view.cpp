@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "editor/error_message.h"
 #include "level/cell_type.h"
+#include "rules/picture_fit.h"
 #include "rules/shown_path.h"
 
 namespace {
@@ -25,18 +27,18 @@ int whitePixelX = -1;  // in the atlas; -1 while there is no atlas
 
 struct ImageFile {
     ALLEGRO_BITMAP** image;
-    const char* path;
+    const char* path;  // inside the sprites folder
 };
 
 // The order images are loaded in.
 const ImageFile kLoadOrder[] = {
-    {&assets.rareCardIcon, "sprites/items/rare_card.png"},
-    {&assets.cardIcon, "sprites/items/cards.png"},
-    {&assets.levelArt, "sprites/level_art.png"},
-    {&assets.griffinSprite, "sprites/characters/griffin.png"},
-    {&assets.goblinSprite, "sprites/characters/goblin.png"},
-    {&assets.hydraSprite, "sprites/characters/hydra.png"},
-    {&assets.dragonSprite, "sprites/characters/dragon.png"},
+    {&assets.rareCardIcon, "items/rare_card.png"},
+    {&assets.cardIcon, "items/cards.png"},
+    {&assets.levelArt, "level_art.png"},
+    {&assets.griffinSprite, "characters/griffin.png"},
+    {&assets.goblinSprite, "characters/goblin.png"},
+    {&assets.hydraSprite, "characters/hydra.png"},
+    {&assets.dragonSprite, "characters/dragon.png"},
 };
 
 // The editor's fixed release order, after the canvas. The same order undoes
@@ -219,9 +221,17 @@ void drawCursor(const EditorState& state)
 }
 
 // The canvas is opaque everywhere (cleared to black, then drawn over), so
-// its copy into the window replaces what is there: no blending needed.
-void drawCanvasScaled()
+// its copy into the window replaces what is there: no blending needed. It
+// is enlarged by the whole multiple that fits the window, so each of its
+// pixels is a solid square; where that leaves a border, the border is black.
+void drawCanvasScaled(ALLEGRO_BITMAP* backBuffer)
 {
+    const int width = al_get_bitmap_width(backBuffer);
+    const int height = al_get_bitmap_height(backBuffer);
+    const PictureFit fit = fitCanvas(width, height);
+    if (kPlayfieldWidth * fit.scale != width || kPlayfieldHeight * fit.scale != height) {
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+    }
     int operation = 0;
     int source = 0;
     int destination = 0;
@@ -231,13 +241,16 @@ void drawCanvasScaled()
     al_get_separate_blender(&operation, &source, &destination, &alphaOperation, &alphaSource,
                             &alphaDestination);
     al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
-    al_draw_scaled_bitmap(canvas, 0.0f, 0.0f, kPlayfieldWidth, kPlayfieldHeight, 0.0f, 0.0f,
-                          kWindowWidth, kWindowHeight, 0);
+    al_draw_scaled_bitmap(canvas, 0.0f, 0.0f, kPlayfieldWidth, kPlayfieldHeight,
+                          static_cast<float>(fit.left), static_cast<float>(fit.top),
+                          static_cast<float>(kPlayfieldWidth * fit.scale),
+                          static_cast<float>(kPlayfieldHeight * fit.scale), 0);
     al_set_separate_blender(operation, source, destination, alphaOperation, alphaSource,
                             alphaDestination);
 }
 
-// Draws the level into the canvas and the canvas, 3x, into the back buffer.
+// Draws the level into the canvas and the canvas, enlarged, into the back
+// buffer.
 void composeFrame(const LevelGrid& grid, const EditorState& state)
 {
     ALLEGRO_BITMAP* const backBuffer = al_get_backbuffer(al_get_current_display());
@@ -255,12 +268,12 @@ void composeFrame(const LevelGrid& grid, const EditorState& state)
     drawCursor(state);
     al_hold_bitmap_drawing(false);
     al_set_target_bitmap(backBuffer);
-    drawCanvasScaled();
+    drawCanvasScaled(backBuffer);
 }
 
 }  // namespace
 
-bool loadAssets()
+bool loadAssets(const std::string& spritesFolder)
 {
     // Redrawn whole every frame, the canvas needs no copy kept for when the
     // driver loses its textures; without one, no frame reads it back.
@@ -275,10 +288,11 @@ bool loadAssets()
     // Loaded into memory first: only the atlas made from them is a texture.
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     for (const ImageFile& file : kLoadOrder) {
-        *file.image = al_load_bitmap(file.path);
+        const std::string path = spritesFolder + "/" + file.path;
+        *file.image = al_load_bitmap(path.c_str());
         if (*file.image == nullptr) {
             al_set_new_bitmap_flags(textureFlags);
-            showErrorMessage("Failed to load image \"" + shownPath(file.path) + "\"!");
+            showErrorMessage("Failed to load image \"" + shownPath(path) + "\"!");
             releaseAssets();
             return false;
         }

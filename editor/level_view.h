@@ -1,7 +1,10 @@
 // The level view: draws the editable rows, the fixed creature and marker
-// overlays and the cursor onto a 256 x 224 canvas, then shows it 3x in the
-// window. Owns the canvas and the seven images it draws from.
+// overlays and the cursor onto a 256 x 224 canvas, then shows it in the
+// window, enlarged by the whole multiple that fits (3x in the window at
+// 100 %). Owns the canvas and the seven images it draws from.
 #pragma once
+
+#include <string>
 
 #include "level/level_grid.h"
 #include "rules/editor_state.h"
@@ -18,14 +21,16 @@ struct AssetSet {
     ALLEGRO_BITMAP* dragonSprite;
 };
 
+// The window at 100 %; on a denser display it is made at the whole multiple
+// that rules/picture_fit.h gives.
 constexpr int kWindowScale = 3;
 constexpr int kWindowWidth = kPlayfieldWidth * kWindowScale;    // 768
 constexpr int kWindowHeight = kPlayfieldHeight * kWindowScale;  // 672
 
-// Creates the canvas and loads the images, in that order. On a failure it
-// says what failed, releases what it made, and returns false. Needs the
-// window and the image add-on.
-bool loadAssets();
+// Creates the canvas and loads the images from `spritesFolder` (such as
+// "sprites"), in that order. On a failure it says what failed, releases what
+// it made, and returns false. Needs the window and the image add-on.
+bool loadAssets(const std::string& spritesFolder);
 
 // Destroys what loadAssets made, in the reverse order of its making. Called
 // before the window goes: destroying the window first would copy every

@@ -1,21 +1,46 @@
 // Earlier work where only a POSIX system has the case: a recovery folder
 // that stops taking changes while the editor runs (its mode changed under
-// it), which root's rights would pass, so the editor runs as another user.
+// it), which root's rights would pass, so the editor runs as another user;
+// and an editor killed, through strace, between a version's write and its
+// rename.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "editor_session.h"
 #include "unprivileged.h"
 
+// True once a tracer is attached to every thread of the process.
+bool everyThreadTraced(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("TracerPid:", 0) == 0 && std::atoi(line.c_str() + 10) == 0) return false;
+        }
+        ++threads;
+    }
+    return threads > 0;
+}
+
 class EditorEarlierWorkPosix : public Editor {
 protected:
-    // The level's copies in a folder that holds other files too.
-    std::vector<std::string> copiesIn(const std::string& folder)
+    // The copies in a folder that holds other files too whose names begin
+    // with `prefix`.
+    std::vector<std::string> copiesIn(const std::string& folder, const std::string& prefix)
     {
         std::vector<std::string> copies;
         for (const std::string& name : folderEntries(folder)) {
-            if (name.rfind("castle.", 0) == 0) copies.push_back(folder + "/" + name);
+            if (name.rfind(prefix, 0) == 0) copies.push_back(folder + "/" + name);
         }
         return copies;
     }
@@ -45,24 +70,26 @@ TEST_F(EditorEarlierWorkPosix, AFolderThatStopsTakingChangesLeavesNothingToOffer
     // The user's own level, which the save replaces as usual.
     ASSERT_EQ(chown(work.file("levels/castle.lvl").c_str(), kNobody, kNobody), 0);
     chmod(work.file("levels").c_str(), 0777);
-    // Shared as /tmp is: sticky, or it would be no recovery folder.
-    makeFolder(work.file("tmp"));
-    chmod(work.file("tmp").c_str(), 01777);
-    setenv("TMPDIR", work.file("tmp").c_str(), 1);
+    // The next folder of the chain.
+    const char* const temporary = std::getenv("TMPDIR");
+    const std::string next = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
 
     start({"levels/castle.lvl"}, true);
     const EditorRun first = run;
     waitForFirstFrame();
     switchMode(kRed);
     raiseFirstCell();
-    ASSERT_TRUE(waitUntil([&] { return recoveryCopies().size() == 1; }, kPatience));
+    ASSERT_TRUE(waitForCopies({withFirstCell(original, '1')}));
     const std::string leftBehind = recoveryCopies()[0];
+    // The names of this run's copies, whatever their random part.
+    const std::string prefix = leftBehind.substr(
+        leftBehind.rfind('/') + 1, leftBehind.size() - leftBehind.rfind('/') - 1 - 10);
     chmod(recoveryFolder().c_str(), 0500);
     raiseFirstCell();
     const std::string edited = withFirstCell(original, '2');
     ASSERT_TRUE(waitUntil(
         [&] {
-            const std::vector<std::string> moved = copiesIn(work.file("tmp"));
+            const std::vector<std::string> moved = copiesIn(next, prefix);
             return moved.size() == 1 && readFile(moved[0]) == edited;
         },
         kPatience))
@@ -76,7 +103,52 @@ TEST_F(EditorEarlierWorkPosix, AFolderThatStopsTakingChangesLeavesNothingToOffer
     tapKey("Escape");
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(work.file("levels/castle.lvl")), edited);
-    EXPECT_TRUE(copiesIn(work.file("tmp")).empty());
+    EXPECT_TRUE(copiesIn(next, prefix).empty());
     expectNothingOffered();  // after its clean quit
     chmod(recoveryFolder().c_str(), 0700);
+}
+
+// Killed by strace at its third version's rename: the whole version is left
+// in its temporary file, the working copy a version behind. The next start
+// asks once, about the newest; Yes saves it, and nothing of the run is left.
+TEST_F(EditorEarlierWorkPosix, AKillBetweenAVersionsWriteAndItsNameLosesNothing)
+{
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+    const std::string original = levelWith(7, 7, '3');
+    writeFile(work.file("levels/castle.lvl"), original);
+    start({"levels/castle.lvl"});
+    waitForFirstFrame();
+    switchMode(kRed);
+    // The first version is made by renameat2, each later one by renameat:
+    // the second of those is cut short.
+    const pid_t tracer = fork();
+    if (tracer == 0) {
+        execlp("strace", "strace", "-qq", "-f", "-o", "/dev/null", "-e", "trace=renameat", "-e",
+               "inject=renameat:signal=SIGKILL:when=2", "-p", std::to_string(run.pid).c_str(),
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    struct Tracer {
+        pid_t pid;
+        ~Tracer() { kill(pid, SIGKILL), waitpid(pid, nullptr, 0); }
+    } tracing{tracer};
+    ASSERT_TRUE(waitUntil([&] { return everyThreadTraced(run.pid); }, kPatience));
+    for (char type = '1'; type <= '3' && isRunning(run); ++type) {
+        raiseFirstCell();
+        if (type < '3') {
+            ASSERT_TRUE(waitForCopies({withFirstCell(original, type)})) << type;
+        }
+    }
+    ASSERT_NE(waitForExit(run, kPatience), 0) << "strace did not kill the editor";
+    EXPECT_EQ(copiesHeld(), (std::multiset<std::string>{withFirstCell(original, '2'),
+                                                        withFirstCell(original, '3')}))
+        << "the working copy and its version in the making";
+
+    start({"levels/castle.lvl"}, false, work.file("next.log"));
+    ASSERT_TRUE(answerQuestion(run, "y", kPatience));
+    waitForFirstFrame();
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(work.file("levels/castle.lvl")), withFirstCell(original, '3'));
+    EXPECT_TRUE(recoveryCopies().empty()) << readFile(work.file("next.log"));
 }

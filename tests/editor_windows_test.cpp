@@ -283,6 +283,19 @@ TEST_F(WindowsEditor, TheZipRunsWhereItIsUnpacked)
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(folder + "/levels/sample.lvl"), sample);
     EXPECT_EQ(folderEntries(folder + "/levels"), std::set<std::string>{"sample.lvl"});
+
+    // Started as a shortcut or a file association starts it, in another
+    // folder: it takes the sprites beside it.
+    const std::string elsewhere = work.file("elsewhere");
+    makeFolder(elsewhere);
+    run = startEditorProcess(wine, elsewhere,
+                             {folder + "/gorvane-editor.exe", folder + "/levels/sample.lvl"});
+    waitForFirstFrame();
+    editFirstCell();
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(folder + "/levels/sample.lvl"), withFirstCell(sample, '2'));
+    EXPECT_EQ(folderEntries(elsewhere), std::set<std::string>{});
 }
 
 namespace {
@@ -607,4 +620,126 @@ TEST_F(WindowsEditor, ALevelOnADiskThatKeepsNoAttributesSaves)
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(disk.path + "/fat.lvl"), withFirstCellRaised(levelWith(7, 7, '3')));
     EXPECT_EQ(recoveryCopies().size(), 0u);
+}
+
+namespace {
+
+// What `command` prints, its status in `status`.
+std::string outputOf(const std::string& command, int& status)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        status = -1;
+        return output;
+    }
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    status = pclose(pipe);
+    return output;
+}
+
+// The display's scale as Windows' setting of it (dots per inch, 96 for
+// 100 %) in the Wine prefix's registry, which every program started after
+// it reads; set back as it was when it goes, also after a failure.
+class DisplayScaleSetting {
+public:
+    explicit DisplayScaleSetting(int dotsPerInch)
+    {
+        int status = 0;
+        const std::string shown = outputOf(reg("query") + " 2>/dev/null", status);
+        const std::string::size_type at = shown.find("0x");
+        hadOne = status == 0 && at != std::string::npos;
+        if (hadOne) before = static_cast<int>(std::strtol(shown.c_str() + at, nullptr, 16));
+        set(dotsPerInch);
+    }
+    ~DisplayScaleSetting()
+    {
+        if (hadOne) {
+            set(before);
+        } else {
+            std::system((reg("delete") + " /f >/dev/null 2>&1").c_str());
+        }
+    }
+    bool set(int dotsPerInch)
+    {
+        const std::string command =
+            reg("add") + " /t REG_DWORD /d " + std::to_string(dotsPerInch) + " /f >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+
+private:
+    static std::string reg(const char* verb)
+    {
+        return std::string("'") + WINE_RUN + "' reg " + verb +
+               " 'HKCU\\Control Panel\\Desktop' /v LogPixels";
+    }
+    bool hadOne = false;
+    int before = 96;
+};
+
+struct ScaleCase {
+    int dotsPerInch;
+    int scale;  // window pixels per canvas pixel
+};
+
+}  // namespace
+
+// With the display's scale set above 100 %, the window is made at the whole
+// multiple of the canvas that fits what Windows would make of 768 x 672, and
+// every canvas pixel is a solid square of the Linux editor's colour there:
+// nothing stretched by a fraction, nothing blurred.
+TEST_F(WindowsEditor, AtEveryDisplayScaleEachCanvasPixelIsASolidSquare)
+{
+    const Scene scene{"the sample level at start", sampleLevel(), [](Editor&) {}};
+    const WindowImage onLinux = sceneShownBy(LINUX_EDITOR_PATH, scene);
+    ASSERT_FALSE(HasFatalFailure());
+    const ScaleCase cases[] = {{120, 3}, {144, 4}, {192, 6}};
+    for (const ScaleCase& c : cases) {
+        DisplayScaleSetting setting(c.dotsPerInch);
+        writeFile(work.file("scene.lvl"), scene.level);
+        run = startEditorProcess(EDITOR_PATH, work.path, {"scene.lvl"});
+        WindowImage shown;
+        const int width = 256 * c.scale;
+        const int height = 224 * c.scale;
+        // The first frame: the white cursor's top edge on (0, 2).
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (XWindow found : windowsOfProcess(run.pid)) {
+                    if (isEditorWindow(windowFacts(found))) window = found;
+                }
+                if (window == 0) return false;
+                shown = captureWindow(window);
+                return shown.width == width && shown.height == height &&
+                       shown.at(c.scale * 8, c.scale * 33) == kWhite;
+            },
+            kPatience))
+            << c.dotsPerInch << " dots per inch: no " << width << " x " << height
+            << " window with its first frame (" << shown.width << " x " << shown.height << ")";
+        // The whole frame: two captures alike (one taken while the frame is
+        // being shown may hold part of it).
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const WindowImage again = captureWindow(window);
+                const bool settled = differingPixels(again, shown) == 0;
+                shown = again;
+                return settled;
+            },
+            kPatience));
+        int differing = 0;
+        std::string first;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Rgb expected = onLinux.at(3 * (x / c.scale) + 1, 3 * (y / c.scale) + 1);
+                if (shown.at(x, y) != expected && differing++ == 0) {
+                    first = std::to_string(x) + ", " + std::to_string(y);
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.dotsPerInch << " dots per inch, first at " << first;
+        focusWindow(window);
+        tapKey("Escape");
+        EXPECT_EQ(waitForExit(run, kPatience), 0);
+        window = 0;
+    }
 }

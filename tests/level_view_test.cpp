@@ -113,7 +113,7 @@ protected:
         saveTestSprites(*spriteFolder);
         const std::filesystem::path previous = std::filesystem::current_path();
         std::filesystem::current_path(std::filesystem::u8path(spriteFolder->path));
-        const bool loaded = loadAssets();
+        const bool loaded = loadAssets("sprites");
         std::filesystem::current_path(previous);
         ASSERT_TRUE(loaded);
     }

@@ -34,6 +34,8 @@ add_executable(unit_tests
   frame_rules_test.cpp
   frame_beat_test.cpp
   shown_path_test.cpp
+  picture_fit_test.cpp
+  data_folder_test.cpp
   support/temp_folder.cpp
   support/temp_folder_windows.cpp)
 target_link_libraries(unit_tests PRIVATE gorvane_rules gorvane_save gtest_main)
@@ -78,3 +80,18 @@ set_tests_properties(view_tests_opengl PROPERTIES LABELS x11 RESOURCE_LOCK x_ser
 # editor from: what the editor writes to it is read back from its screen.
 add_executable(windows_console support/windows_console.cpp)
 target_link_libraries(windows_console PRIVATE shell32)
+
+# The editor's resources (icon, version information, manifest) read back
+# from its file by Windows' own calls.
+add_executable(program_resources_test program_resources_windows_test.cpp)
+target_link_libraries(program_resources_test PRIVATE gtest_main version shell32)
+target_compile_definitions(program_resources_test PRIVATE
+  EDITOR_EXE="$<TARGET_FILE:gorvane-editor>"
+  ICON_FILE="${PROJECT_SOURCE_DIR}/desktop/gorvane-editor.ico"
+  GORVANE_VERSION="${PROJECT_VERSION}"
+  GORVANE_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+  GORVANE_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  GORVANE_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+add_dependencies(program_resources_test gorvane-editor)
+add_test(NAME program_resources_test COMMAND program_resources_test)
+set_tests_properties(program_resources_test PROPERTIES LABELS unit)

@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the editor's pixel art and writes it as PNG files under sprites/.
+"""Draws the editor's pixel art and writes it as PNG files under sprites/,
+and the program's icon, the portal of the level art, enlarged by whole
+multiples: PNG files for the desktops' icon themes under desktop/icons/ and
+a Windows icon file, desktop/gorvane-editor.ico.
 
 Each picture is a grid of characters; each character is one pixel, looked up
 in the palette below ('.' is transparent). Run from anywhere:
@@ -263,8 +266,13 @@ def side_by_side(*pictures):
     return [''.join(part[row] for part in parts) for row in range(len(parts[0]))]
 
 
-def write_png(path, rows):
-    """Writes 8-bit RGBA pixels as a PNG file."""
+def enlarged(rows, scale):
+    """The picture with each pixel a solid square of scale x scale pixels."""
+    return [''.join(ch * scale for ch in row) for row in rows for _ in range(scale)]
+
+
+def png_bytes(rows):
+    """8-bit RGBA pixels as the bytes of a PNG file."""
     height, width = len(rows), len(rows[0])
     raw = b''.join(b'\x00' + b''.join(bytes(PALETTE[ch]) for ch in row) for row in rows)
 
@@ -275,9 +283,57 @@ def write_png(path, rows):
     header = struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)
     png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(raw, 9))
     png += chunk(b'IEND', b'')
+    return png
+
+
+def write_file(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'wb') as out:
-        out.write(png)
+        out.write(data)
+
+
+def write_png(path, rows):
+    """Writes 8-bit RGBA pixels as a PNG file."""
+    write_file(path, png_bytes(rows))
+
+
+def dib_bytes(rows):
+    """A Windows icon image in the classic form every version reads: a
+    bitmap header (of twice the height, for the mask that follows), 32-bit
+    BGRA rows from the bottom up, then the 1-bit mask (set where clear)."""
+    height, width = len(rows), len(rows[0])
+    header = struct.pack('<IiiHHIIiiII', 40, width, 2 * height, 1, 32, 0, 0, 0, 0, 0, 0)
+    pixels = b''
+    mask = b''
+    mask_row_bytes = (width + 31) // 32 * 4
+    for row in reversed(rows):
+        row_mask = bytearray(mask_row_bytes)
+        for x, ch in enumerate(row):
+            r, g, b, a = PALETTE[ch]
+            pixels += bytes((b, g, r, a))
+            if a == 0:
+                row_mask[x // 8] |= 0x80 >> (x % 8)
+        mask += bytes(row_mask)
+    return header + pixels + mask
+
+
+def ico_bytes(pictures):
+    """A Windows icon file holding each picture; the 256-pixel one as PNG,
+    as Windows keeps its large icons."""
+    images = [png_bytes(rows) if len(rows) >= 256 else dib_bytes(rows) for rows in pictures]
+    data = struct.pack('<HHH', 0, 1, len(pictures))
+    offset = 6 + 16 * len(pictures)
+    for rows, image in zip(pictures, images):
+        size = len(rows)
+        data += struct.pack('<BBBBHHII', size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    return data + b''.join(images)
+
+
+# The icon's picture and the scales it is drawn at: 16 to 256 pixels.
+ICON = PORTAL
+ICON_SCALES = (1, 2, 3, 4, 8, 16)
+WINDOWS_ICON_SCALES = (1, 2, 3, 4, 16)
 
 
 def main():
@@ -288,6 +344,13 @@ def main():
     for name, picture in (('griffin', GRIFFIN), ('goblin', GOBLIN), ('hydra', HYDRA),
                           ('dragon', DRAGON)):
         write_png(os.path.join(root, 'characters', name + '.png'), grid(picture))
+    desktop = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'desktop')
+    for scale in ICON_SCALES:
+        size = '%dx%d' % (16 * scale, 16 * scale)
+        write_png(os.path.join(desktop, 'icons', 'hicolor', size, 'apps', 'gorvane-editor.png'),
+                  enlarged(grid(ICON), scale))
+    write_file(os.path.join(desktop, 'gorvane-editor.ico'),
+               ico_bytes([enlarged(grid(ICON), scale) for scale in WINDOWS_ICON_SCALES]))
 
 
 if __name__ == '__main__':

@@ -178,10 +178,19 @@ protected:
         return held;
     }
 
-    // Waits until the recovery folder holds exactly these contents.
+    // Waits until the recovery folder holds exactly these contents, each
+    // under its own name: none of them still the temporary file of a
+    // version being written, which a kill would leave unnamed.
     bool waitForCopies(const std::multiset<std::string>& expected)
     {
-        return waitUntil([&] { return copiesHeld() == expected; }, kPatience);
+        return waitUntil(
+            [&] {
+                for (const std::string& name : folderEntries(recoveryFolder())) {
+                    if (name[0] == '.') return false;
+                }
+                return copiesHeld() == expected;
+            },
+            kPatience);
     }
 
     // Waits for the window and its first frame (the white cursor on (0, 2))

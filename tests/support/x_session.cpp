@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <ostream>
 #include <thread>
+#include <utility>
 
 #include "temp_folder.h"
 
@@ -361,6 +362,41 @@ std::string windowTitle(Window window)
     const std::string title =
         windowProperty(window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False));
     return title.empty() ? windowProperty(window, "WM_NAME", AnyPropertyType) : title;
+}
+
+std::vector<WindowIcon> windowIcons(Window window)
+{
+    Display* display = testDisplay();
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* value = nullptr;
+    std::vector<WindowIcon> icons;
+    // As many 32-bit items as a few large icons hold.
+    constexpr long kLongest = 1 << 22;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0,
+                           kLongest, False, XA_CARDINAL, &actualType, &format, &items, &remaining,
+                           &value) == Success &&
+        value != nullptr && format == 32) {
+        // Xlib hands 32-bit items over as longs: width, height, then pixels.
+        const unsigned long* item = reinterpret_cast<const unsigned long*>(value);
+        unsigned long at = 0;
+        while (at + 2 <= items) {
+            WindowIcon icon;
+            icon.width = static_cast<int>(item[at]);
+            icon.height = static_cast<int>(item[at + 1]);
+            const unsigned long count = item[at] * item[at + 1];
+            at += 2;
+            if (count > items - at) break;
+            for (unsigned long i = 0; i < count; ++i) {
+                icon.pixels.push_back(static_cast<std::uint32_t>(item[at + i]));
+            }
+            at += count;
+            icons.push_back(std::move(icon));
+        }
+    }
+    if (value != nullptr) XFree(value);
+    return icons;
 }
 
 namespace {

@@ -124,6 +124,15 @@ int waitForExit(EditorRun& run, double seconds);
 // The window's title as the window manager would show it.
 std::string windowTitle(XWindow window);
 
+// The icons the window gives the window manager (_NET_WM_ICON): each one's
+// size and pixels, 0xAARRGGBB row by row.
+struct WindowIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+std::vector<WindowIcon> windowIcons(XWindow window);
+
 // The title the editor gives its window.
 inline constexpr const char* kEditorWindowTitle = "Gorvane Level Editor";
 

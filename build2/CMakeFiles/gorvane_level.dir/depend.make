@@ -1,2 +1,0 @@
-# Empty dependencies file for gorvane_level.
-# This may be replaced when dependencies are built.

@@ -1,2 +1,0 @@
-# Empty dependencies file for gorvane_save.
-# This may be replaced when dependencies are built.

@@ -1,2 +1,0 @@
-# Empty dependencies file for x_session.
-# This may be replaced when dependencies are built.

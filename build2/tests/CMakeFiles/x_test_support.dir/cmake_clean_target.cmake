@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libx_test_support.a"
-)

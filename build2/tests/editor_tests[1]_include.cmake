@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt-i24s/build2/tests/editor_tests[1]_tests.cmake")
-  include("/work/wt-i24s/build2/tests/editor_tests[1]_tests.cmake")
-else()
-  add_test(editor_tests_NOT_BUILT editor_tests_NOT_BUILT)
-endif()

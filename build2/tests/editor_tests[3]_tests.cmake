@@ -1,5 +1,0 @@
-add_test([=[WaylandSessionEnd.SwayExitingSavesTheEditAndEndsTheEditor]=]  /work/wt-i24s/build2/tests/editor_tests [==[--gtest_filter=WaylandSessionEnd.SwayExitingSavesTheEditAndEndsTheEditor]==] --gtest_also_run_disabled_tests)
-set_tests_properties([=[WaylandSessionEnd.SwayExitingSavesTheEditAndEndsTheEditor]=]  PROPERTIES WORKING_DIRECTORY /work/wt-i24s/build2/tests SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==] LABELS x11 RESOURCE_LOCK x_server)
-add_test([=[WaylandSessionEnd.SwayKilledSavesTheEditAndEndsTheEditor]=]  /work/wt-i24s/build2/tests/editor_tests [==[--gtest_filter=WaylandSessionEnd.SwayKilledSavesTheEditAndEndsTheEditor]==] --gtest_also_run_disabled_tests)
-set_tests_properties([=[WaylandSessionEnd.SwayKilledSavesTheEditAndEndsTheEditor]=]  PROPERTIES WORKING_DIRECTORY /work/wt-i24s/build2/tests SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==] LABELS x11 RESOURCE_LOCK x_server)
-set(  ending_the_session WaylandSessionEnd.SwayExitingSavesTheEditAndEndsTheEditor WaylandSessionEnd.SwayKilledSavesTheEditAndEndsTheEditor)

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt-i24s/build2/tests/fault_tests[1]_tests.cmake")
-  include("/work/wt-i24s/build2/tests/fault_tests[1]_tests.cmake")
-else()
-  add_test(fault_tests_NOT_BUILT fault_tests_NOT_BUILT)
-endif()

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt-i24s/build2/tests/view_tests[1]_tests.cmake")
-  include("/work/wt-i24s/build2/tests/view_tests[1]_tests.cmake")
-else()
-  add_test(view_tests_NOT_BUILT view_tests_NOT_BUILT)
-endif()

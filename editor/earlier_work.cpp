@@ -65,7 +65,8 @@ void offerEarlierWork(const std::string& levelPath, bool keepLevelOnYes, LevelGr
         takeTypes(grid, work.grid);
         if (keepLevelOnYes) expected = ExpectedFile{};
         sayOnStandardError("Opened the unsaved work on \"" + shownPath(levelPath) +
-                           "\" from an earlier run, kept in \"" + shownPath(work.path) + "\".");
+                           "\" from an earlier run, which \"" + shownPath(work.path) +
+                           "\" keeps until the level is saved.");
         takenOver = work;
         return;
     case Answer::no: tellOfKeptWork(levelPath, keepAsRecoveryCopy(work, levelPath)); return;

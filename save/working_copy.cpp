@@ -166,16 +166,20 @@ struct FoundWork {
 };
 
 // The working copy at `path` as a piece of earlier work: false if it is a
-// live editor's, holds what the level holds (its save came just before the
-// end), or is a saved run's leftover (which goes).
+// live editor's, or holds no level in the editor's own form (it is left as
+// it is: whatever it holds, it is no work of the editor's to offer). A copy
+// a run that saved left behind, empty, or one whose work the level holds
+// already (its save came just before the end), goes: it would otherwise be
+// offered once the level changes, and bring back older work.
 bool isEarlierWork(const std::string& path, const LevelGrid& level, EarlierWork& work)
 {
     work.mark = sys::holdOrphanedWorkingCopy(path, fileNameOf(path));
     if (!isHeld(work.mark)) return false;
     const VersionContents contents = readVersion(path, work.grid);
-    if (contents == VersionContents::empty) sys::removeFile(path);
-    if (contents == VersionContents::empty ||
-        (contents == VersionContents::whole && sameTypes(work.grid, level))) {
+    const bool saved = contents == VersionContents::empty ||
+                       (contents == VersionContents::whole && sameTypes(work.grid, level));
+    if (saved) sys::removeFile(path);
+    if (contents != VersionContents::whole || saved) {
         sys::letGoOfWorkingCopy(work.mark);
         return false;
     }

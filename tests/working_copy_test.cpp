@@ -149,7 +149,6 @@ TEST(WorkingCopy, TheNewestOrphanOfTheSameLevelIsOfferedAndTheOthersKept)
     plantVersion(unnamed, levelOfType(6), 60);
     const std::set<std::string> untouched = {
         nameOf(live.path),
-        workingCopyFileName(orphan.namePrefix, "saved0"),
         workingCopyFileName(orphan.namePrefix, "public"),
         workingCopyFileName(otherLevel.namePrefix, "others"),
         workingCopyFileName(orphan.namePrefix, "linked"),
@@ -211,8 +210,11 @@ TEST(WorkingCopy, ALevelReachedThroughALinkIsNamedAfterItsFile)
 }
 
 // The versions one run left are one piece of work: a whole version it was
-// killed before naming is newer than its copy, which goes; a copy a run
-// that saved left empty (its folder took no changes then) is no work.
+// killed before naming is newer than its copy, which goes. A copy a run
+// that saved left empty (its folder took no changes then), or one holding
+// what the level holds (killed as it removed it), is no work and goes too,
+// before the level changes and makes it look like some; a file under a
+// copy's name that holds no level is never offered, and left alone.
 TEST(WorkingCopy, TheVersionsOfOneRunAreOnePieceOfWork)
 {
     LevelWithStateFolder setting;
@@ -225,12 +227,16 @@ TEST(WorkingCopy, TheVersionsOfOneRunAreOnePieceOfWork)
     plantVersion(folder + copyName, levelOfType(1), 10);
     plantVersion(folder + temporaryFilePrefix(copyName) + "abc123", levelOfType(2), 5);
     plantVersion(folder + workingCopyFileName(run.namePrefix, "saved1"), "");
+    plantVersion(folder + workingCopyFileName(run.namePrefix, "saved2"), levelOfType(0));
+    const std::string garbage = workingCopyFileName(run.namePrefix, "garbag");
+    plantVersion(folder + garbage, "garbage\n");
 
     EarlierWorkFound found = findEarlierWork(setting.level, gridOfType(0));
     EXPECT_TRUE(found.keptCopies.empty());
     ASSERT_FALSE(found.newest.path.empty());
     EXPECT_EQ(readFile(found.newest.path), levelOfType(2));
-    EXPECT_EQ(folderEntries(setting.recovery), std::set<std::string>{nameOf(found.newest.path)});
+    EXPECT_EQ(folderEntries(setting.recovery),
+              (std::set<std::string>{nameOf(found.newest.path), garbage}));
     letGoOfEarlierWork(found.newest);
 }
 

@@ -51,6 +51,25 @@ TEST(SaveFaults, AKilledSaveNeverLeavesADamagedLevel)
 
 namespace {
 
+// One call of a trace as strace writes it: its name, its first argument
+// where that is a descriptor (-1 otherwise), and what it returned.
+struct TracedCall {
+    std::string name;
+    int first = -1;
+    int value = -1;
+};
+
+bool readTracedCall(const std::string& line, TracedCall& traced)
+{
+    static const std::regex call(R"(^(\w+)\((\d+|AT_FDCWD)?.*= (-?\d+))");
+    std::smatch got;
+    if (!std::regex_search(line, got, call)) return false;
+    traced.name = got[1];
+    traced.first = got[2].matched && got[2] != "AT_FDCWD" ? std::stoi(got[2]) : -1;
+    traced.value = std::stoi(got[3]);
+    return true;
+}
+
 bool straceInstalled()
 {
     return std::system("command -v strace >/dev/null 2>&1") == 0;
@@ -153,13 +172,12 @@ TEST(SaveFaults, TheFolderIsSyncedAfterTheNewLevelIsRenamedIntoIt)
     bool renamed = false;
     bool syncedAfter = false;
     std::istringstream lines(trace);
-    const std::regex call(R"(^(\w+)\((\d+|AT_FDCWD)?.*= (-?\d+))");
     for (std::string line; std::getline(lines, line);) {
-        std::smatch got;
-        if (!std::regex_search(line, got, call)) continue;
-        const std::string name = got[1];
-        const int first = got[2].matched && got[2] != "AT_FDCWD" ? std::stoi(got[2]) : -1;
-        const int value = std::stoi(got[3]);
+        TracedCall traced;
+        if (!readTracedCall(line, traced)) continue;
+        const std::string& name = traced.name;
+        const int first = traced.first;
+        const int value = traced.value;
         if ((name == "open" || name == "openat") && value >= 0) {
             onFolder[value] = line.find("\"" + folder.path + "\"") != std::string::npos;
         } else if (name.rfind("dup", 0) == 0 && value >= 0) {
@@ -213,13 +231,12 @@ TEST(SaveFaults, AWorkingCopysVersionsSyncTheFolderBeforeTheirRenameNotAfter)
     std::map<int, std::string> openOn;
     std::string steps;
     std::istringstream lines(trace);
-    const std::regex call(R"(^(\w+)\((\d+|AT_FDCWD)?.*= (-?\d+))");
     for (std::string line; std::getline(lines, line);) {
-        std::smatch got;
-        if (!std::regex_search(line, got, call)) continue;
-        const std::string name = got[1];
-        const int first = got[2].matched && got[2] != "AT_FDCWD" ? std::stoi(got[2]) : -1;
-        const int value = std::stoi(got[3]);
+        TracedCall traced;
+        if (!readTracedCall(line, traced)) continue;
+        const std::string& name = traced.name;
+        const int first = traced.first;
+        const int value = traced.value;
         if ((name == "open" || name == "openat") && value >= 0) {
             std::string file = quotedName(line);
             if (file.rfind("/proc/self/fd/", 0) == 0) file = openOn[std::stoi(file.substr(14))];

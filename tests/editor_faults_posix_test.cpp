@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "editor_session.h"
@@ -16,6 +17,12 @@
 using EditorFaultsPosix = Editor;
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 // A user of its own for the tests that need one besides the user nobody.
 constexpr uid_t kOtherUser = 43210;
@@ -242,6 +249,10 @@ TEST_F(EditorFaultsPosix, ASaveUnderALimitNamesWhereTheWorkIs)
     };
     for (const LimitCase& limitCase : cases) {
         SCOPED_TRACE(limitCase.what);
+        // The sanitizers' own checks need descriptors (the undefined
+        // behaviour check of an object's type opens a pipe), and take a
+        // limit of 3 for a fault of the editor's.
+        if (kSanitized && limitCase.resource == RLIMIT_NOFILE) continue;
         // Standard error through a pipe: a log file would fall under the
         // file-size limit too.
         const std::string pipe = work.file("errors.pipe");
@@ -305,6 +316,13 @@ TEST_F(EditorFaultsPosix, TooFewThreadsEndTheStartWithItsMessage)
         int limit;
         bool tooFew;  // whether the editor can't start on any machine
     } cases[] = {{1, true}, {4, true}, {12, true}, {24, false}, {48, false}, {400, false}};
+    // The leak check at exit needs a thread of its own, which the limit
+    // refuses: the exit status would be the sanitizer's.
+    const char* const sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string withoutLeakCheck = sanitizerOptions != nullptr && sanitizerOptions[0] != '\0'
+                                             ? std::string(sanitizerOptions) + ":detect_leaks=0"
+                                             : "detect_leaks=0";
+    const EnvironmentSetting noLeakCheck("ASAN_OPTIONS", withoutLeakCheck.c_str());
     int started = 0;
     for (const auto& limitCase : cases) {
         SCOPED_TRACE("a limit of " + std::to_string(limitCase.limit));

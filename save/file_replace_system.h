@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "save/file_replace.h"
+#include "save/file_replacement.h"
 
 // Each system's own steps, called as sys::NAME by the flow.
 namespace sys {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "save/file_replace.h"
-#include "save/level_save.h"
+#include "save/level_save_record.h"
 
 // Makes the copies the save prepared in `replacement` needs before it may
 // write, and notes in `save` (if given: a save that looks before it

@@ -10,6 +10,7 @@
 #include "level/file_system.h"
 #include "level/level_file.h"
 #include "save/file_names.h"
+#include "save/file_replace.h"
 #include "save/own_file.h"
 #include "save/recovery_copy.h"
 #include "save/working_copy_system.h"

@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "save/file_names.h"
+#include "save/file_replace.h"
 #include "save/held_files_posix.h"
 #include "save/working_copy_system.h"
 

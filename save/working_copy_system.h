@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "save/working_copy.h"
+#include "save/working_copy_record.h"
 
 // Each system's own steps, called as sys::NAME by the flow.
 namespace sys {

@@ -8,6 +8,7 @@
 
 #include "level/windows_path.h"
 #include "save/file_names.h"
+#include "save/file_replace.h"
 #include "save/working_copy_system.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the editor and runs every test: the sanitizer build, the level reader
-# fuzzer, the Windows build under Wine, then the full suite, whose tests that
-# need a window run under an X server this script starts and stops itself.
+# fuzzer, the strict POSIX build and the stub port, the Windows build under
+# Wine, then the full suite, whose tests that need a window run under an X
+# server this script starts and stops itself.
 # Exits non-zero on any failure. GORVANE_SKIP_WINDOWS=1 leaves out the
 # Windows stage (which installs mingw-w64 and Wine, about 2.5 GB).
 set -uo pipefail
@@ -79,6 +80,30 @@ if command -v clang++ >/dev/null; then
     fi
 else
     echo "clang++ not found: level reader fuzzing not run"
+fi
+
+# The platform layer without Linux's own parts (GORVANE_STRICT_POSIX): the
+# portable POSIX fallbacks, compiled without glibc's extensions, under the
+# save's unit tests; and the stub port's platform library, which must compile
+# with nothing behind it. What a port to another system would start from.
+if cmake -S . -B build-strict -DGORVANE_STRICT_POSIX=ON -DGORVANE_WERROR=ON \
+        -DGORVANE_BUILD_BENCH=OFF >/dev/null &&
+    cmake --build build-strict --target unit_tests -j"$jobs" >/dev/null; then
+    if ctest --test-dir build-strict -L '^unit$' -j"$jobs" --timeout 300 \
+            --output-on-failure >"$scratch/strict.log" 2>&1; then
+        grep -E 'tests passed' "$scratch/strict.log" | sed 's/^/strict POSIX: /'
+    else
+        cat "$scratch/strict.log"
+        note_failure "unit tests of the strict POSIX build"
+    fi
+else
+    note_failure "strict POSIX build"
+fi
+if cmake -S . -B build-stub -DGORVANE_PLATFORM=stub -DGORVANE_WERROR=ON >/dev/null &&
+    cmake --build build-stub -j"$jobs" >/dev/null; then
+    echo "stub port: its platform library compiles"
+else
+    note_failure "stub port's platform library"
 fi
 
 # The Windows build, cross-compiled, its tests run under Wine in a fresh

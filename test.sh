@@ -18,6 +18,19 @@ tools/install_packages.sh cmake make g++ pkg-config \
 
 failed=()
 note_failure() { failed+=("$1"); echo "*** FAILED: $1" >&2; }
+# ctest with the given arguments, its output in a log of its own: only the
+# summary shown, named, unless it fails, when all of it is.
+logged_tests() {  # NAME FAILURE ctest's arguments...
+    local name=$1 failure=$2 log
+    shift 2
+    log="$scratch/${name// /-}.log"
+    if ctest "$@" >"$log" 2>&1; then
+        grep -E 'tests passed|tests failed' "$log" | sed "s/^/$name: /"
+    else
+        cat "$log"
+        note_failure "$failure"
+    fi
+}
 
 # An X server of our own, for the window, the keyboard and the pixels.
 scratch=$(mktemp -d)
@@ -49,13 +62,8 @@ sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame
 if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGORVANE_WERROR=ON \
         -DGORVANE_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize" >/dev/null &&
     cmake --build build-asan -j"$jobs" >/dev/null; then
-    if LD_PRELOAD="$gl_driver" ctest --test-dir build-asan -j"$jobs" --timeout 300 \
-            --output-on-failure >"$scratch/asan.log" 2>&1; then
-        grep -E 'tests passed|tests failed' "$scratch/asan.log" | sed 's/^/sanitizers: /'
-    else
-        cat "$scratch/asan.log"
-        note_failure "tests under sanitizers"
-    fi
+    LD_PRELOAD="$gl_driver" logged_tests sanitizers "tests under sanitizers" \
+        --test-dir build-asan -j"$jobs" --timeout 300 --output-on-failure
 else
     note_failure "sanitizer build"
 fi
@@ -89,13 +97,8 @@ fi
 if cmake -S . -B build-strict -DGORVANE_STRICT_POSIX=ON -DGORVANE_WERROR=ON \
         -DGORVANE_BUILD_BENCH=OFF >/dev/null &&
     cmake --build build-strict --target unit_tests -j"$jobs" >/dev/null; then
-    if ctest --test-dir build-strict -L '^unit$' -j"$jobs" --timeout 300 \
-            --output-on-failure >"$scratch/strict.log" 2>&1; then
-        grep -E 'tests passed' "$scratch/strict.log" | sed 's/^/strict POSIX: /'
-    else
-        cat "$scratch/strict.log"
-        note_failure "unit tests of the strict POSIX build"
-    fi
+    logged_tests "strict POSIX" "unit tests of the strict POSIX build" \
+        --test-dir build-strict -L '^unit$' -j"$jobs" --timeout 300 --output-on-failure
 else
     note_failure "strict POSIX build"
 fi

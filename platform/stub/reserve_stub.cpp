@@ -2,7 +2,7 @@
 // (POSIX: descriptors) set aside and given back, and the check that enough
 // is free for the message box's toolkit to start; and, where a library can
 // abort the process, an end with the given status instead. Until then
-// nothing is set aside and the box is taken to have room.
+// nothing is set aside, and no room is claimed for a box that can't show.
 #include "platform/reserve.h"
 
 namespace sys {
@@ -13,7 +13,7 @@ void releaseDescriptors() {}
 
 bool descriptorsFreeForMessageBox()
 {
-    return true;
+    return false;
 }
 
 void endWithStatusOnAbort(int) {}

@@ -7,9 +7,9 @@
 
 namespace sys {
 
-void showMessageBox(const std::string&) {}
+void showSystemMessageBox(const std::string&) {}
 
-Answer askQuestion(const std::string&, const std::string&)
+Answer askSystemQuestion(const std::string&, const std::string&)
 {
     return Answer::none;
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "level/windows_path.h"
-#include "platform/standard_streams.h"
+#include "platform/console.h"
 
 namespace sys {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/thread_room.h"
+#include "platform/system_threads.h"
 
 namespace sys {
 

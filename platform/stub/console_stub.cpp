@@ -2,7 +2,7 @@
 // that is not UTF-8 (Windows: WriteConsoleW), and whether a program started
 // without a console writes its standard output anywhere. Until then every
 // line is written as UTF-8 and standard output is taken to be read.
-#include "platform/standard_streams.h"
+#include "platform/console.h"
 
 namespace sys {
 

@@ -53,10 +53,11 @@ void tellOfKeptWork(const std::string& levelPath, const std::string& copy)
 
 }  // namespace
 
-void offerEarlierWork(const std::string& levelPath, bool keepLevelOnYes, LevelGrid& grid,
+void offerEarlierWork(const LevelIdentity& level, bool keepLevelOnYes, LevelGrid& grid,
                       ExpectedFile& expected, EarlierWork& takenOver)
 {
-    EarlierWorkFound found = findEarlierWork(levelPath, grid);
+    const std::string& levelPath = level.levelPath;
+    EarlierWorkFound found = findEarlierWork(level, grid);
     for (const std::string& copy : found.keptCopies) tellOfKeptWork(levelPath, copy);
     EarlierWork& work = found.newest;
     if (work.path.empty()) return;
@@ -69,7 +70,7 @@ void offerEarlierWork(const std::string& levelPath, bool keepLevelOnYes, LevelGr
                            "\" keeps until the level is saved.");
         takenOver = work;
         return;
-    case Answer::no: tellOfKeptWork(levelPath, keepAsRecoveryCopy(work, levelPath)); return;
+    case Answer::no: tellOfKeptWork(levelPath, keepAsRecoveryCopy(work, level)); return;
     case Answer::none:
         sayOnStandardError("Unsaved work on \"" + shownPath(levelPath) +
                            "\" from an earlier run is in \"" + shownPath(work.path) + "\".");

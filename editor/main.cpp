@@ -12,9 +12,11 @@
 #include "editor/process_start.h"
 #include "editor/quit_reserve.h"
 #include "editor/recovery_notices.h"
+#include "editor/session.h"
 #include "editor/session_end.h"
 #include "editor/standard_streams.h"
 #include "editor/usage.h"
+#include "editor/working_copy_updates.h"
 #include "level/level_grid.h"
 #include "rules/editor_state.h"
 #include "rules/shown_path.h"
@@ -23,15 +25,14 @@
 
 namespace {
 
-LevelGrid levelGrid;
 EditorState editorState;
 
 // Reading writes nothing and has nothing to save yet, and a huge file opened
 // by mistake can take long: a quit request meanwhile ends the editor at once.
-LevelReadResult readLevelOrQuit(const std::string& levelPath)
+LevelReadResult readLevelOrQuit(const std::string& levelPath, LevelGrid& grid)
 {
     endAtOnceOnOutsideQuit();
-    const LevelReadResult result = readLevel(levelPath, levelGrid);
+    const LevelReadResult result = readLevel(levelPath, grid);
     stopEndingAtOnceOnOutsideQuit();
     return result;
 }
@@ -41,7 +42,8 @@ LevelReadResult readLevelOrQuit(const std::string& levelPath)
 // there is kept as NAME~ first. A path that names no file yet starts a new
 // level there; one that can't be read stops the editor. Either way `expected`
 // is what the save at quit should find in the file.
-bool openLevel(const CommandLine& commandLine, std::string& levelPath, ExpectedFile& expected)
+bool openLevel(const CommandLine& commandLine, LevelGrid& grid, std::string& levelPath,
+               ExpectedFile& expected)
 {
     if (!commandLine.hasLevelPath) {
         levelPath = kDefaultLevelPath;
@@ -53,12 +55,12 @@ bool openLevel(const CommandLine& commandLine, std::string& levelPath, ExpectedF
         return true;
     }
     levelPath = commandLine.levelPath;
-    switch (readLevelOrQuit(levelPath)) {
+    switch (readLevelOrQuit(levelPath, grid)) {
     case LevelReadResult::unreadable:
         showErrorMessage("Failed to read level file \"" + shownPath(levelPath) + "\"!");
         return false;
     case LevelReadResult::missing: expected = {false, ""}; return true;
-    case LevelReadResult::read: expected = {true, levelText(&levelGrid)}; return true;
+    case LevelReadResult::read: expected = {true, levelText(&grid)}; return true;
     }
     return false;
 }
@@ -99,16 +101,30 @@ int main(int argc, char** argv)
     watchForSessionEnd();
     setEndingStatus(kStatusNotStarted);
     editorState = kStartState;
-    initialiseGeometry(levelGrid);
+    // The grid is the session's: once the final save is prepared, a save
+    // from another thread may read it.
+    LevelGrid& grid = session().grid;
+    initialiseGeometry(grid);
     std::string levelPath;
     ExpectedFile expected;
-    if (!openLevel(commandLine, levelPath, expected)) return kStatusNotStarted;
+    if (!openLevel(commandLine, grid, levelPath, expected)) return kStatusNotStarted;
+    const LevelIdentity level = identifyLevel(levelPath);
     EarlierWork takenOver;
-    offerEarlierWork(levelPath, commandLine.hasLevelPath, levelGrid, expected, takenOver);
+    offerEarlierWork(level, commandLine.hasLevelPath, grid, expected, takenOver);
     tellOfRefusedRecoveryFolders();
     if (!startEditor()) return kStatusNotStarted;
-    prepareFinalSave(levelPath, levelGrid, expected, takenOver);
-    runEventLoop(editorState, levelGrid);
+    // Made in this order, and ended in the reverse one by the final save,
+    // which stops the writer before it saves: the working copy, the final
+    // save, then the writer, so that a save from another thread, which may
+    // come once the final save is prepared, finds the working copy named.
+    prepareWorkingCopyUpdates(level, grid, takenOver);
+    prepareFinalSave(levelPath, expected);
+    if (!startWorkingCopyWriter()) {
+        sayOnStandardError(
+            "Failed to create the working copy's thread: the work is kept only "
+            "when the level is saved.");
+    }
+    runEventLoop(editorState, grid);
     const FinalSave& save = saveLevelOnce();
     endTheSession(save);
     return save.status;

@@ -36,18 +36,18 @@ void setFailureMessage(Session& state, SessionSaveResult result, const std::stri
     message.append("\".");
 }
 
-// What the save did, on standard error: where it kept the file's former
+// What the save did, on standard error: where it put the level's former
 // contents, and what failed.
 void tellOfTheSave(const Session& state, SessionSaveResult result)
 {
     try {
-        tellOfKeptCopy(state.levelPath, state.levelSave);
+        tellOfBackupAndRecoveryCopies(state.levelPath, state.levelSave);
         if (result == SessionSaveResult::alreadyHeld) {
             sayOnStandardError("The level file \"" + shownPath(state.levelPath) +
                                "\" could not be written, but it already holds the work.");
         }
     } catch (const std::bad_alloc&) {
-        // Where the earlier contents went can't be said; they are kept.
+        // Where the former contents went can't be said; they are kept.
     }
     tellOfRefusedRecoveryFolders();
     if (state.outcome.status != kStatusSaved) sayOnStandardError(state.outcome.failureMessage);
@@ -80,7 +80,7 @@ void saveLevel(Session& state)
 
 }  // namespace
 
-void tellOfKeptCopy(const std::string& path, const LevelSave& save)
+void tellOfBackupAndRecoveryCopies(const std::string& path, const LevelSave& save)
 {
     const std::string kept = "\" were kept in \"";
     if (!save.oldContentsCopyPath.empty()) {

@@ -22,17 +22,19 @@ struct FinalSave {
 // prepared (working_copy_updates.h). Before that there is no work to save.
 void prepareFinalSave(const std::string& path, const ExpectedFile& expected);
 
-// Says on standard error where a save kept the file's earlier contents, if
-// it did.
-void tellOfKeptCopy(const std::string& levelPath, const LevelSave& save);
+// Says on standard error where a save put the level's former contents, if
+// it did: its backup (NAME~), and the recovery copies made where a backup
+// could not be written or replaced one.
+void tellOfBackupAndRecoveryCopies(const std::string& levelPath, const LevelSave& save);
 
-// Saves the session's grid to the level, once: a later call, from any thread, waits for the first
-// one and returns its outcome. What went wrong, and any earlier contents
-// kept beside the level, are also written to standard error, the one place
-// left to say it when the display is gone. The working copy is brought up
-// to date first, and removed once the level is saved; if the save fails, it
-// becomes the recovery copy. A save that runs out of memory fails, its work
-// in the working copy, or in a recovery copy.
+// Saves the session's grid to the level, once: a later call, from any
+// thread, waits for the first one and returns its outcome. What went
+// wrong, and any backup or recovery copy of the level's former contents,
+// are also written to standard error, the one place left to say it when
+// the display is gone. The working copy is brought up to date first, and
+// removed once the level is saved; if the save fails, it becomes the
+// recovery copy. A save that runs out of memory fails, its work in the
+// working copy, or in a recovery copy.
 const FinalSave& saveLevelOnce();
 
 // For when the editor can't go on: saves, then ends the process at once,

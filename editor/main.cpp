@@ -51,7 +51,7 @@ bool openLevel(const CommandLine& commandLine, LevelGrid& grid, std::string& lev
         LevelSave blankStart;
         blankStart.expected = {true, levelText(nullptr)};
         writeBlankLevel(levelPath, &blankStart);
-        tellOfKeptCopy(levelPath, blankStart);
+        tellOfBackupAndRecoveryCopies(levelPath, blankStart);
         expected = blankStart.expected;
         return true;
     }
@@ -80,6 +80,22 @@ void endTheSession(const FinalSave& save)
         sys::endWithStatusOnAbort(save.status);
         showMessageBox(save.failureMessage);
         setEndingDeadline(save.status);  // for the library's shutdown at exit
+    }
+}
+
+// The working copy, the final save, then the writer, in this order, so
+// that a save from another thread, which may come as soon as the final
+// save is prepared, finds the working copy named. The final save ends them
+// in the reverse order: it stops the writer, then saves.
+void startTheSession(const LevelIdentity& level, const ExpectedFile& expected,
+                     const LevelGrid& grid, EarlierWork& takenOver)
+{
+    prepareWorkingCopyUpdates(level, grid, takenOver);
+    prepareFinalSave(level.levelPath, expected);
+    if (!startWorkingCopyWriter()) {
+        sayOnStandardError(
+            "Failed to create the working copy's thread: the work reaches the "
+            "disk only when the level is saved.");
     }
 }
 
@@ -114,17 +130,7 @@ int main(int argc, char** argv)
     offerEarlierWork(level, commandLine.hasLevelPath, grid, expected, takenOver);
     tellOfRefusedRecoveryFolders();
     if (!startEditor()) return kStatusNotStarted;
-    // Made in this order, and ended in the reverse one by the final save,
-    // which stops the writer before it saves: the working copy, the final
-    // save, then the writer, so that a save from another thread, which may
-    // come once the final save is prepared, finds the working copy named.
-    prepareWorkingCopyUpdates(level, grid, takenOver);
-    prepareFinalSave(levelPath, expected);
-    if (!startWorkingCopyWriter()) {
-        sayOnStandardError(
-            "Failed to create the working copy's thread: the work is kept only "
-            "when the level is saved.");
-    }
+    startTheSession(level, expected, grid, takenOver);
     runEventLoop(editorState, grid);
     const FinalSave& save = saveLevelOnce();
     endTheSession(save);

@@ -33,9 +33,11 @@
 // `lock`, except where a member says otherwise.
 struct WorkingCopyHandOff {
     std::mutex lock;
-    std::condition_variable
-        gridNoted;                    // the writer waits on it; the event loop and the save notify
-    std::condition_variable written;  // the final save waits on it; the writer notifies
+    // The writer waits on it for a grid; the event loop and the final save
+    // notify it.
+    std::condition_variable gridHandedOver;
+    // The final save waits on it for the writer to stop; the writer notifies.
+    std::condition_variable writerStopped;
     // Made by the main thread (startWorkingCopyWriter); joined or let go of
     // by the final save, on whichever thread makes it. Not under `lock`:
     // only the thread that made it, or the final save once it has stopped,
@@ -46,7 +48,7 @@ struct WorkingCopyHandOff {
     bool stopped = false;     // the writer, as it returns
     // The grid handed over last: written by the event loop and the final
     // save, read (and copied, to write outside the lock) by the writer.
-    LevelGrid notedGrid;
+    LevelGrid handedOverGrid;
     // When the writer writes and syncs the name (`stopping` is the final
     // save's request): the event loop, the writer and the final save.
     WritingPace pace;

@@ -42,13 +42,13 @@ bool writeGridToWorkingCopy(WorkingCopy& copy, const LevelGrid& grid)
     }
 }
 
-// Writes the newest grid, outside the lock, so that frames keep noting
-// changes meanwhile. A new file's name (the first version, or one in
+// Writes the newest grid, outside the lock, so that frames keep handing
+// changes over meanwhile. A new file's name (the first version, or one in
 // another folder) was synced with it.
 void writeNewestVersion(WorkingCopyHandOff& state, std::unique_lock<std::mutex>& hold)
 {
     versionStarted(state.pace, secondsNow());
-    const LevelGrid grid = state.notedGrid;
+    const LevelGrid grid = state.handedOverGrid;
     const std::string pathBefore = state.copy.path;
     hold.unlock();
     const bool written = writeGridToWorkingCopy(state.copy, grid);
@@ -79,13 +79,13 @@ void writeVersions()
     for (;;) {
         const WriterPlan plan = planWriting(state.pace, secondsNow());
         switch (plan.step) {
-        case WriterStep::waitForChange: state.gridNoted.wait(hold); break;
-        case WriterStep::waitUntil: state.gridNoted.wait_until(hold, timeAt(plan.at)); break;
+        case WriterStep::waitForChange: state.gridHandedOver.wait(hold); break;
+        case WriterStep::waitUntil: state.gridHandedOver.wait_until(hold, timeAt(plan.at)); break;
         case WriterStep::writeVersion: writeNewestVersion(state, hold); break;
         case WriterStep::syncName: syncNewestName(state, hold); break;
         case WriterStep::stop:
             state.stopped = true;
-            state.written.notify_all();
+            state.writerStopped.notify_all();
             return;
         }
     }
@@ -100,7 +100,7 @@ void prepareWorkingCopyUpdates(const LevelIdentity& level, const LevelGrid& grid
     const std::lock_guard<std::mutex> hold(state.lock);
     prepareWorkingCopy(state.copy, level);
     if (!takenOver.path.empty()) takeOverEarlierWork(state.copy, takenOver);
-    state.notedGrid = grid;
+    state.handedOverGrid = grid;
 }
 
 bool startWorkingCopyWriter()
@@ -122,12 +122,12 @@ void handOverChangedGrid(const LevelGrid& grid)
     WorkingCopyHandOff& state = session().handOff;
     const std::lock_guard<std::mutex> hold(state.lock);
     if (!state.writerRuns || state.pace.stopping) return;
-    state.notedGrid = grid;
+    state.handedOverGrid = grid;
     const bool writerIdle = !state.pace.versionWaiting;
     changeNoted(state.pace, secondsNow());
     // A writer that waits for its moment needs no word of a change: it
     // writes the newest grid then anyway.
-    if (writerIdle) state.gridNoted.notify_one();
+    if (writerIdle) state.gridHandedOver.notify_one();
 }
 
 WorkingCopy* finishWorkingCopyUpdates(const LevelGrid& grid)
@@ -139,14 +139,14 @@ WorkingCopy* finishWorkingCopyUpdates(const LevelGrid& grid)
     // A change the event loop made but had not handed over yet (this save
     // may come from another thread, between a frame's keys and its
     // hand-off), or a version that failed, is written now.
-    if (!sameTypes(state.notedGrid, grid) || state.lastWriteFailed) {
-        state.notedGrid = grid;
+    if (!sameTypes(state.handedOverGrid, grid) || state.lastWriteFailed) {
+        state.handedOverGrid = grid;
         changeNoted(state.pace, secondsNow());
     }
     state.pace.stopping = true;
-    state.gridNoted.notify_one();
+    state.gridHandedOver.notify_one();
     const bool stopped =
-        state.written.wait_for(hold, kWritePatience, [&] { return state.stopped; });
+        state.writerStopped.wait_for(hold, kWritePatience, [&] { return state.stopped; });
     state.writerRuns = false;
     hold.unlock();
     if (!stopped) {

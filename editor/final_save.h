@@ -6,16 +6,8 @@
 
 #include <string>
 
+#include "editor/session.h"
 #include "save/level_save.h"
-
-constexpr int kStatusSaved = 0;
-constexpr int kStatusNotSaved = 1;
-constexpr int kStatusNotStarted = -1;  // the editor could not start: nothing saved
-
-struct FinalSave {
-    int status = kStatusSaved;
-    std::string failureMessage;  // what the user must be told, empty when the level was saved
-};
 
 // Where the session's grid is saved, and what the save should find in the
 // file there; set once the editor has started and the working copy is

@@ -22,11 +22,20 @@
 #include <string>
 #include <thread>
 
-#include "editor/final_save.h"
 #include "level/level_grid.h"
 #include "rules/working_copy_pace.h"
 #include "save/level_save.h"
 #include "save/working_copy_record.h"
+
+constexpr int kStatusSaved = 0;
+constexpr int kStatusNotSaved = 1;
+constexpr int kStatusNotStarted = -1;  // the editor could not start: nothing saved
+
+// What the final save came to (final_save.h).
+struct FinalSave {
+    int status = kStatusSaved;
+    std::string failureMessage;  // what the user must be told, empty when the level was saved
+};
 
 // Between the event loop, which hands the writer each changed grid, the
 // writer, and the final save, which stops it. Everything here is under

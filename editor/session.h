@@ -5,7 +5,7 @@
 // - the working copy's writer (working_copy_updates.cpp), started by the
 //   entry once the final save is prepared, stopped by the final save;
 // - whichever thread notices that the session is ending while the editor
-//   runs (the display gone, the desktop session ending: session_end_*.cpp),
+//   runs (the display gone, the desktop session ending: platform/session_end.h),
 //   which makes the final save itself and ends the process.
 // The process's own watchers (the ending deadline, quit requests from
 // outside, the session's end) keep their small state beside their code;
@@ -54,7 +54,7 @@ struct WorkingCopyHandOff {
     std::thread writer;
     bool writerRuns = false;  // main thread writes at the start; the final save at the end
     bool finished = false;    // the final save has taken the copy: no writer starts after it
-    bool stopped = false;     // the writer, as it returns
+    bool stopped = false;     // set by the writer as it returns; the final save waits for it
     // The grid handed over last: written by the event loop and the final
     // save, read (and copied, to write outside the lock) by the writer.
     LevelGrid handedOverGrid;

@@ -24,7 +24,7 @@
 #include "editor/window_hiding.h"
 #include "editor/window_icon.h"
 #include "editor/working_copy_updates.h"
-#include "level/file_system.h"
+#include "platform/files.h"
 #include "rules/data_folder.h"
 #include "rules/frame_beat.h"
 #include "rules/frame_rules.h"
@@ -92,7 +92,7 @@ ALLEGRO_DISPLAY* createWindow()
 bool isFolder(const std::string& path)
 {
     std::error_code error;
-    return std::filesystem::is_directory(streamPathOf(path), error);
+    return std::filesystem::is_directory(sys::streamPathOf(path), error);
 }
 
 // The working folder's sprites when it has them; else those the program
@@ -100,7 +100,7 @@ bool isFolder(const std::string& path)
 // (GORVANE_INSTALLED_DATA, from the program's folder).
 std::string spritesFolder()
 {
-    const std::string programFolder = folderOfProgram(programPath(), kFolderSeparators);
+    const std::string programFolder = folderOfProgram(programPath(), sys::kFolderSeparators);
     return chooseSpritesFolder(dataFolderCandidates(programFolder, GORVANE_INSTALLED_DATA),
                                isFolder);
 }

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "editor/process_start.h"
-#include "level/windows_path.h"
+#include "platform/windows/windows_path.h"
 
 // The arguments main() is given are in the system's ANSI code page, which
 // can't hold most names; the command line itself is UTF-16 and is split the

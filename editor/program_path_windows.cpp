@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editor/program_path.h"
-#include "level/windows_path.h"
+#include "platform/windows/windows_path.h"
 
 std::string programPath()
 {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "editor/standard_streams.h"
-#include "level/windows_path.h"
+#include "platform/windows/windows_path.h"
 
 // A console shows UTF-16, whatever its code page: a name in any script
 // shows as it is. A file or a pipe gets the UTF-8 bytes.

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "rules/working_copy_pace.h"
-#include "save/file_replace.h"
+#include "save/save_file.h"
 
 namespace {
 

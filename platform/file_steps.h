@@ -1,5 +1,5 @@
 // The steps of a file replacement and of the save lock that each system
-// takes its own way (platform/posix/file_steps.cpp, platform/windows/,
+// takes its own way (platform/posix/file_steps_posix.cpp, platform/windows/,
 // platform/stub/). The order they are taken in is written once, in the
 // save file (save/save_file.cpp). Every step that fails leaves what it was
 // given as it was, so the caller can let go of it.

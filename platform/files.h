@@ -1,6 +1,6 @@
 // Files and paths as this system gives them. A path is UTF-8 text inside
 // the editor; each system makes its own file names from it. Each system's
-// own: platform/posix/files.cpp and own_files.cpp, platform/windows/,
+// own: platform/posix/files_posix.cpp and own_files_posix.cpp, platform/windows/,
 // platform/stub/ (what a new system must give).
 #pragma once
 

@@ -1,10 +1,10 @@
 // The live mark of a working copy: what tells other runs that the copy's
 // editor still runs, let go of by the system however the editor ends. On
-// POSIX systems a lock on the file (platform/posix/live_mark.cpp), and on
+// POSIX systems a lock on the file (platform/posix/live_mark_posix.cpp), and on
 // Linux also a name in the abstract socket namespace, which holds where the
 // file system's locks don't (some FUSE file systems;
-// platform/linux/live_name.cpp); on Windows a named mutex
-// (platform/windows/live_mark.cpp). The working copy's flow is written
+// platform/linux/live_name_linux.cpp); on Windows a named mutex
+// (platform/windows/live_mark_windows.cpp). The working copy's flow is written
 // once, in save/working_copy.cpp.
 #pragma once
 

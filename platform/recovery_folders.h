@@ -1,5 +1,5 @@
 // The recovery folders as each system has them (platform/posix/
-// recovery_folders.cpp, platform/windows/, platform/stub/): where working
+// recovery_folders_posix.cpp, platform/windows/, platform/stub/): where working
 // and recovery copies go, best first. Which of them are used, and what is
 // told of those refused, is the save's (save/recovery_copy.h).
 #pragma once

@@ -1,7 +1,7 @@
 // The named attributes a replaced file keeps on POSIX systems: on Linux its
-// extended attributes and its ACL (platform/linux/file_attributes.cpp);
+// extended attributes and its ACL (platform/linux/file_attributes_linux.cpp);
 // where POSIX alone is given there are none to keep
-// (file_attributes_portable.cpp), and a file keeps its owner and mode only.
+// (file_attributes_posix.cpp), and a file keeps its owner and mode only.
 #pragma once
 
 #include "platform/file_steps.h"

@@ -2,8 +2,8 @@
 // steps and the reading of the editor's own files: whether two looks saw
 // one file, a path that opens the very file a descriptor holds, and a
 // folder held open to name files in it. The last two are Linux's own
-// (platform/linux/held_files.cpp); a system without them gets the portable
-// answers (held_files_portable.cpp: no such path, no such folder), and the
+// (platform/linux/held_files_linux.cpp); a system without them gets the portable
+// answers (held_files_posix.cpp: no such path, no such folder), and the
 // callers fall back to names.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The name part of a working copy's live mark on POSIX systems: on Linux a
-// socket in the abstract namespace (platform/linux/live_name.cpp); none
-// where POSIX alone is given (live_name_portable.cpp), and the file's lock
+// socket in the abstract namespace (platform/linux/live_name_linux.cpp); none
+// where POSIX alone is given (live_name_posix.cpp), and the file's lock
 // is then the whole mark.
 #pragma once
 

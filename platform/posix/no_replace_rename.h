@@ -1,8 +1,9 @@
 // A rename that never replaces what is at the new name, on POSIX systems:
 // Linux's renameat2 with RENAME_NOREPLACE (platform/linux/
-// no_replace_rename.cpp), and the portable way, a hard link made under the
-// new name and then the old name removed (no_replace_rename.cpp), where the
-// file system or the system has no such rename (no_replace_rename_portable.cpp).
+// no_replace_rename_linux.cpp), and the portable way, a hard link made under
+// the new name and then the old name removed (link_then_unlink_posix.cpp),
+// where the file system or the system has no such rename
+// (no_replace_rename_posix.cpp).
 #pragma once
 
 namespace sys {

@@ -1,7 +1,7 @@
 // The stub port's steps of a file replacement: each refuses, so that every
 // save fails and says so. A port must give each of them (platform/
-// file_steps.h says what each promises); platform/posix/file_steps.cpp and
-// platform/windows/file_steps.cpp are two ways.
+// file_steps.h says what each promises); platform/posix/file_steps_posix.cpp and
+// platform/windows/file_steps_windows.cpp are two ways.
 #include "platform/file_steps.h"
 
 bool sys::resolveLevelPath(const std::string& path, std::string& resolved)

@@ -3,7 +3,7 @@
 // the lock goes with the file through the rename, and the system lets go of
 // it whenever the editor ends, however it ends. On Linux a name in the
 // abstract socket namespace marks it too, for file systems whose locks
-// don't hold (platform/linux/live_name.cpp); where POSIX alone is given, the
+// don't hold (platform/linux/live_name_linux.cpp); where POSIX alone is given, the
 // lock is the whole mark.
 #include "platform/live_mark.h"
 

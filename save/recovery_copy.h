@@ -1,6 +1,6 @@
 // Where the user's work goes when the level can't be saved where it belongs,
-// and where a file's earlier contents go when nothing beside it can hold
-// them: a new file of the user's own, named after the level with the date
+// and where what a save replaces goes when nothing beside the file can hold
+// it: a new file of the user's own, named after the level with the date
 // and time, in the first recovery folder that takes it.
 #pragma once
 
@@ -33,7 +33,7 @@ std::string recoveryCopyCandidate(const std::string& levelName, const std::tm& t
 FileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid);
 
 // The same for a byte copy of `contents`, from its start: for recovery
-// copies of a file's earlier contents.
+// copies of what a backup or a level held before a save.
 FileResult writeCopyAsNewFile(const std::string& path, std::istream& contents);
 
 // Writes the grid to a new recovery copy. Returns the copy's path, or an

@@ -4,8 +4,6 @@
 // save can redirect it. Locks are flock locks on descriptors: the system
 // drops them with the process, so a killed save leaves no lock behind, and
 // no lock file is ever made.
-#include "platform/file_steps.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -18,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/file_steps.h"
 #include "platform/path_names.h"
 #include "platform/posix/file_attributes.h"
 #include "platform/posix/held_files.h"
@@ -39,6 +38,28 @@ constexpr int kPlainOpen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 int descriptor(SystemHandle handle)
 {
     return static_cast<int>(handle);
+}
+
+// A folder that may only be searched is named where the system can't hold
+// it open (sys::openSearchOnlyFolder): each name in it is then used by the
+// folder's path, and the folder itself by AT_FDCWD, which no close reaches.
+constexpr SystemHandle kFolderByName = AT_FDCWD;
+
+// `name` in the target's folder as the *at calls take it beside the
+// folder's descriptor: as it is, or the folder's path and it.
+std::string inFolder(const FileReplacement& replacement, const std::string& name)
+{
+    if (replacement.folderHandle != kFolderByName) return name;
+    return replacement.folderPath + "/" + name;
+}
+
+// The target's folder as a stat sees it.
+bool folderStatus(const FileReplacement& replacement, struct stat& folder)
+{
+    if (replacement.folderHandle != kFolderByName) {
+        return fstat(descriptor(replacement.folderHandle), &folder) == 0;
+    }
+    return stat(replacement.folderPath.c_str(), &folder) == 0;
 }
 
 // The rule the kernel applies to links in shared folders
@@ -176,11 +197,18 @@ bool sys::openFolder(FileReplacement& replacement)
     int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) fd = openSearchOnlyFolder(folder);
     replacement.folderHandle = fd;
-    return fd >= 0;
+    if (fd >= 0) return true;
+    // A folder that refuses a descriptor but is there is named instead.
+    if (errno != EACCES) return false;
+    struct stat status;
+    if (stat(folder, &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+    replacement.folderHandle = kFolderByName;
+    return true;
 }
 
 void sys::closeFolder(FileReplacement& replacement)
 {
+    if (replacement.folderHandle == kFolderByName) replacement.folderHandle = kNoHandle;
     closeFile(replacement.folderHandle);
 }
 
@@ -212,13 +240,15 @@ LockTry holdIfSame(FileReplacement& replacement, int fd, int& pollsLeft,
 
 bool levelStillLocked(const FileReplacement& replacement, int fd)
 {
-    return nameHolds(descriptor(replacement.folderHandle), replacement.fileName, fd);
+    return nameHolds(descriptor(replacement.folderHandle),
+                     inFolder(replacement, replacement.fileName), fd);
 }
 
 bool levelStillMissing(const FileReplacement& replacement, int)
 {
     struct stat named;
-    return fstatat(descriptor(replacement.folderHandle), replacement.fileName.c_str(), &named,
+    return fstatat(descriptor(replacement.folderHandle),
+                   inFolder(replacement, replacement.fileName).c_str(), &named,
                    AT_SYMLINK_NOFOLLOW) != 0 &&
            errno == ENOENT;
 }
@@ -232,7 +262,8 @@ bool levelStillMissing(const FileReplacement& replacement, int)
 LockTry tryLock(FileReplacement& replacement, int& pollsLeft)
 {
     const int folderFd = descriptor(replacement.folderHandle);
-    const char* name = replacement.fileName.c_str();
+    const std::string level = inFolder(replacement, replacement.fileName);
+    const char* name = level.c_str();
     struct stat named;
     if (fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0) {
         if (!S_ISREG(named.st_mode)) return LockTry::held;  // refused when looked at
@@ -242,7 +273,8 @@ LockTry tryLock(FileReplacement& replacement, int& pollsLeft)
         return holdIfSame(replacement, fd, pollsLeft, levelStillLocked);
     }
     if (errno != ENOENT) return LockTry::held;  // refused when looked at
-    const int fd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        openat(folderFd, inFolder(replacement, ".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return LockTry::held;
     return holdIfSame(replacement, fd, pollsLeft, levelStillMissing);
 }
@@ -273,7 +305,8 @@ void sys::unlockTarget(FileReplacement& replacement)
 sys::TargetState sys::inspectLevel(FileReplacement& replacement, std::uint64_t& size)
 {
     const int folderFd = descriptor(replacement.folderHandle);
-    const char* name = replacement.fileName.c_str();
+    const std::string level = inFolder(replacement, replacement.fileName);
+    const char* name = level.c_str();
     struct stat named;
     if (fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
         replacement.properties = FileProperties{};
@@ -290,7 +323,7 @@ sys::TargetState sys::inspectLevel(FileReplacement& replacement, std::uint64_t& 
     // write to, a file another user put under the level's name is not
     // written into, so no one can catch the work by planting a file there.
     struct stat folder;
-    if (fstat(folderFd, &folder) != 0 || !trustedInFolder(folder, named.st_uid)) {
+    if (!folderStatus(replacement, folder) || !trustedInFolder(folder, named.st_uid)) {
         return sys::TargetState::refused;
     }
     // Opened for writing exactly as a plain write would open it: a file that
@@ -312,7 +345,8 @@ sys::TargetState sys::inspectLevel(FileReplacement& replacement, std::uint64_t& 
 sys::TargetState sys::inspectOwnFile(FileReplacement& replacement)
 {
     struct stat status;
-    if (fstatat(descriptor(replacement.folderHandle), replacement.fileName.c_str(), &status,
+    if (fstatat(descriptor(replacement.folderHandle),
+                inFolder(replacement, replacement.fileName).c_str(), &status,
                 AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? sys::TargetState::absent : sys::TargetState::refused;
     }
@@ -322,7 +356,8 @@ sys::TargetState sys::inspectOwnFile(FileReplacement& replacement)
 sys::TargetState sys::inspectNewFile(FileReplacement& replacement)
 {
     struct stat status;
-    if (fstatat(descriptor(replacement.folderHandle), replacement.fileName.c_str(), &status,
+    if (fstatat(descriptor(replacement.folderHandle),
+                inFolder(replacement, replacement.fileName).c_str(), &status,
                 AT_SYMLINK_NOFOLLOW) == 0) {
         replacement.nameTaken = true;
         return sys::TargetState::refused;
@@ -362,6 +397,8 @@ FileProperties sys::userOnlyProperties()
 void sys::removeStaleTemporaryFiles(const FileReplacement& replacement, const std::string& prefix)
 {
     const int folderFd = descriptor(replacement.folderHandle);
+    // A folder known by its name only can't be read either: nothing found.
+    if (replacement.folderHandle == kFolderByName) return;
     const int listFd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0) return;
     DIR* directory = fdopendir(listFd);
@@ -385,16 +422,17 @@ void sys::removeStaleTemporaryFiles(const FileReplacement& replacement, const st
 FileResult sys::createTemporaryFile(FileReplacement& replacement, const std::string& name)
 {
     const int folderFd = descriptor(replacement.folderHandle);
+    const std::string created = inFolder(replacement, name);
     const int fd =
-        openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | kPlainOpen, kUserOnlyMode);
+        openat(folderFd, created.c_str(), O_RDWR | O_CREAT | O_EXCL | kPlainOpen, kUserOnlyMode);
     if (fd < 0) {
         if (errno == EEXIST) return FileResult::nameTaken;
         replacement.folderRefusesNewFiles = errno == EACCES || errno == EPERM;
         return FileResult::failed;
     }
     const bool lockedByOther = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (lockedByOther || !nameHolds(folderFd, name, fd)) {
-        if (nameHolds(folderFd, name, fd)) unlinkat(folderFd, name.c_str(), 0);
+    if (lockedByOther || !nameHolds(folderFd, created, fd)) {
+        if (nameHolds(folderFd, created, fd)) unlinkat(folderFd, created.c_str(), 0);
         close(fd);
         return FileResult::nameTaken;
     }
@@ -471,8 +509,10 @@ FileResult renamed(bool done)
 FileResult sys::moveIntoPlace(FileReplacement& replacement)
 {
     const int folderFd = descriptor(replacement.folderHandle);
-    const char* from = replacement.tempName.c_str();
-    const char* to = replacement.fileName.c_str();
+    const std::string fromName = inFolder(replacement, replacement.tempName);
+    const std::string toName = inFolder(replacement, replacement.fileName);
+    const char* from = fromName.c_str();
+    const char* to = toName.c_str();
     if (replacement.kind == ReplacedFile::newFile) {
         return renamed(renameWithoutReplacingAt(folderFd, from, folderFd, to) == 0);
     }
@@ -494,6 +534,7 @@ void sys::syncFolder(const FileReplacement& replacement)
 // another save ever takes this one for a stale file.
 void sys::discardTemporaryFile(FileReplacement& replacement)
 {
-    unlinkat(descriptor(replacement.folderHandle), replacement.tempName.c_str(), 0);
+    unlinkat(descriptor(replacement.folderHandle),
+             inFolder(replacement, replacement.tempName).c_str(), 0);
     closeFile(replacement.fileHandle);
 }

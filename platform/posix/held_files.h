@@ -21,7 +21,8 @@ bool sameFile(const struct stat& one, const struct stat& other);
 std::string pathOfHeldFile(int fd);
 
 // A folder that may be searched but not read, opened to name files in it
-// (Linux's O_PATH); -1 where the system can't.
+// (Linux's O_PATH); -1 where the system can't, errno left as it was (the
+// steps then name files in it by the folder's path).
 int openSearchOnlyFolder(const char* path);
 
 }  // namespace sys

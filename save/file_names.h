@@ -1,7 +1,7 @@
 // The names the editor gives files of its own beside a level or elsewhere:
-// the backup (NAME~), recovery copies and working
-// copies; the temporary files of a save are named below it
-// (platform/path_names.h). Pure string work, so that it can be tested directly.
+// the backup (NAME~), recovery copies and working copies; the temporary
+// files of a save are named below it (platform/path_names.h). Pure string
+// work, so that it can be tested directly.
 #pragma once
 
 #include <ctime>

@@ -64,9 +64,9 @@ std::string sys::levelIdentity(const std::string& levelPath)
     return levelPath.compare(0, 1, "/") == 0 ? levelPath : pathInFolder(workingFolder(), levelPath);
 }
 
-std::string sys::levelFileName(const std::string& levelPath)
+std::string sys::levelFileName(const std::string&, const std::string& identity)
 {
-    return fileNameOf(levelIdentity(levelPath));
+    return fileNameOf(identity);
 }
 
 std::vector<std::string> sys::fileNamesIn(const std::string& folder)

@@ -32,7 +32,7 @@ std::string sys::levelIdentity(const std::string& levelPath)
     return levelPath;
 }
 
-std::string sys::levelFileName(const std::string& levelPath)
+std::string sys::levelFileName(const std::string& levelPath, const std::string&)
 {
     return levelPath;
 }

@@ -1,14 +1,14 @@
 // The attributes a replaced file keeps on Linux: its extended attributes
 // (user.*, and what else the file system shows) and its access ACL, in the
 // attribute system.posix_acl_access.
-#include "platform/posix/file_attributes.h"
-
 #include <sys/xattr.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/posix/file_attributes.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Held files on Linux: /proc shows the file behind each descriptor, and
 // O_PATH opens a folder that may only be searched.
-#include "platform/posix/held_files.h"
-
 #include <fcntl.h>
+
+#include "platform/posix/held_files.h"
 
 std::string sys::pathOfHeldFile(int fd)
 {

@@ -1,6 +1,4 @@
 // The name part of a working copy's live mark on Linux.
-#include "platform/posix/live_name.h"
-
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+
+#include "platform/posix/live_name.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Where the file system can't refuse to replace in a rename (EINVAL), or
 // the kernel is older than the call (ENOSYS), a hard link does the same.
-#include "platform/posix/no_replace_rename.h"
-
 #include <fcntl.h>
 #include <stdio.h>
 
 #include <cerrno>
+
+#include "platform/posix/no_replace_rename.h"
 
 int sys::renameWithoutReplacingAt(int fromFolder, const char* from, int toFolder, const char* to)
 {

@@ -1,6 +1,4 @@
 // Files and paths on POSIX systems: a path is the bytes the system takes.
-#include "platform/files.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/files.h"
 #include "platform/path_names.h"
 
 const char* const sys::kFolderSeparators = "/";

@@ -1,7 +1,7 @@
-#include "platform/posix/no_replace_rename.h"
-
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/posix/no_replace_rename.h"
 
 int sys::linkThenUnlink(int fromFolder, const char* from, int toFolder, const char* to)
 {

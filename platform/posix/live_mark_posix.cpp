@@ -5,8 +5,6 @@
 // abstract socket namespace marks it too, for file systems whose locks
 // don't hold (platform/linux/live_name_linux.cpp); where POSIX alone is given, the
 // lock is the whole mark.
-#include "platform/live_mark.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,6 +13,7 @@
 #include <cerrno>
 
 #include "platform/file_steps.h"
+#include "platform/live_mark.h"
 #include "platform/posix/held_files.h"
 #include "platform/posix/live_name.h"
 

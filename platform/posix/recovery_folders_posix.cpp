@@ -1,13 +1,13 @@
 // Recovery folders on POSIX systems: the user's state folder, as the XDG
 // base directory rules name it, then the temporary folder $TMPDIR names,
 // then /tmp, which is there even when $TMPDIR names something unusable.
-#include "platform/recovery_folders.h"
-
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "platform/recovery_folders.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // Files and paths on Windows: every name is opened by its UTF-16 form
 // with the long-path prefix.
-#include "platform/files.h"
-
 #include <windows.h>
 
 #include <cstdint>
 
+#include "platform/files.h"
 #include "platform/path_names.h"
 #include "platform/windows/windows_path.h"
 

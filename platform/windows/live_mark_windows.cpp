@@ -1,14 +1,13 @@
 // Working copies on Windows. A file held open can't be renamed over, so a
 // working copy is marked live by a named mutex of its name instead, which
 // the system closes whenever the editor ends, however it ends.
-#include "platform/live_mark.h"
-
 #include <windows.h>
 
 #include <cstdint>
 #include <cwchar>
 
 #include "platform/file_steps.h"
+#include "platform/live_mark.h"
 #include "platform/windows/windows_path.h"
 
 namespace {

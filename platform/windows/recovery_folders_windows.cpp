@@ -1,10 +1,9 @@
 // Recovery folders on Windows: %LOCALAPPDATA%\gorvane-editor, the user's own
 // local application data, then the user's temporary folder. Both are the
 // user's alone, so a copy made there is too.
-#include "platform/recovery_folders.h"
-
 #include <windows.h>
 
+#include "platform/recovery_folders.h"
 #include "platform/windows/windows_path.h"
 
 namespace {

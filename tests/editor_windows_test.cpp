@@ -374,7 +374,9 @@ public:
             EXPECT_EQ(waitForExit(editors[0], kPatience), 0) << "round " << round;
             EXPECT_EQ(waitForExit(editors[1], kPatience), 0) << "round " << round;
             const std::set<std::string> entries = folderEntries(work.file("levels"));
-            ASSERT_EQ(entries.size(), 2u) << "round " << round;
+            std::string names;
+            for (const std::string& name : entries) names += " \"" + name + "\"";
+            ASSERT_EQ(entries.size(), 2u) << "round " << round << ":" << names;
             ASSERT_EQ(entries.count("Long Level Name.lvl"), 1u) << "round " << round;
             std::string copy;
             for (const std::string& name : copyNames) {

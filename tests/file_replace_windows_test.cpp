@@ -167,8 +167,8 @@ TEST(WindowsFileReplace, ANewLevelsNameInTwoCasesTakesTurns)
         const FolderAtTheRoot folder;
         ASSERT_LT(folder.path.size() + 1 + c.first.size() + 1, 260u) << name;
         const std::string first = folder.path + "\\" + c.first;
-        FileReplacement running;
-        ASSERT_TRUE(beginFileReplacement(first, running)) << name;
+        SaveFile running;
+        ASSERT_EQ(running.begin(first), FileResult::done) << name;
         std::atomic<bool> otherDone{false};
         bool otherSaved = false;
         std::thread other([&] {
@@ -183,8 +183,8 @@ TEST(WindowsFileReplace, ANewLevelsNameInTwoCasesTakesTurns)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_FALSE(otherDone) << name << ": the other save went ahead of the running one";
-        writeFile(running.streamPath, withCrLf(levelOfType(2)));
-        EXPECT_TRUE(finishFileReplacement(running, true)) << name;
+        writeFile(running.streamPath(), withCrLf(levelOfType(2)));
+        EXPECT_EQ(running.commit(), FileResult::done) << name;
         other.join();
 
         EXPECT_TRUE(otherSaved) << name;

@@ -62,6 +62,10 @@ note_failure() { failed+=("$1"); echo "*** FAILED: $1" >&2; }
 
 # An X server of our own, for the window, the keyboard and the pixels.
 scratch=$(mktemp -d)
+# Some tests run the editor as an unprivileged user, and sway runs as nobody:
+# they must be able to read what a stage puts here (the sanitizers' leak
+# suppressions, the sway session's folder) wherever this clone lives.
+chmod 755 "$scratch"
 cleanup() {
     [ -n "${WINEPREFIX:-}" ] && stop_wine
     [ -n "${windows_xvfb_pid:-}" ] && kill "$windows_xvfb_pid" 2>/dev/null
@@ -81,9 +85,6 @@ echo "X server on $DISPLAY"
 sanitizers_stage() {
     export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:verify_asan_link_order=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    # Some tests run the editor as an unprivileged user, who must be able to
-    # read the suppressions wherever this clone lives.
-    chmod 755 "$scratch"
     install -m 644 tests/support/lsan.supp "$scratch/lsan.supp"
     export LSAN_OPTIONS="suppressions=$scratch/lsan.supp:print_suppressions=0"
     gl_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n1)

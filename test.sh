@@ -13,7 +13,9 @@
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
-jobs=$(nproc)
+# GORVANE_JOBS (every core by default) bounds the builds' and the test
+# runners' parallel jobs, on a machine others share.
+jobs=${GORVANE_JOBS:-$(nproc)}
 
 all_stages=(sanitizers fuzz windows window-manager compositor wayland suite)
 chosen=()

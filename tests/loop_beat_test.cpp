@@ -89,7 +89,7 @@ LoopRun runLoop(const std::vector<double>& presses, double until)
     EditorState state{5, 7, false};
     LevelGrid grid{};
     initialiseGeometry(grid);
-    ShownPicture shown{};
+    ShownPicture shown = nothingShownYet(grid);
     std::size_t nextEvent = 0;
     while (true) {
         const double eventAt = nextEvent < events.size() ? events[nextEvent].time : kNever;
@@ -112,10 +112,9 @@ LoopRun runLoop(const std::vector<double>& presses, double until)
         const double laterEventAt = nextEvent < events.size() ? events[nextEvent].time : kNever;
         const bool queueEmpty = std::min(timer.nextSent(), laterEventAt) > now;
         if (!takeDueFrame(input, queueEmpty)) continue;
-        const bool appliesKeys = keysPending(input);
-        const bool draws = runFrameRules(input, state, grid, shown);
-        run.frames.push_back({now, appliesKeys});
-        if (loopTimerSleeps(beat, timerMaySleep(appliesKeys, draws, input), true)) {
+        const FrameOutcome frame = runFrameRules(input, state, grid, shown);
+        run.frames.push_back({now, frame.appliedKeys});
+        if (loopTimerSleeps(beat, timerMaySleep(frame.appliedKeys, frame.draws, input), true)) {
             timer.running = false;
         }
     }

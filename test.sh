@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the editor and runs every test: the sanitizer build, the level reader
-# fuzzer, the Windows build under Wine, the redraw tests under a window
-# manager, the Wayland tests under sway, then the full suite, whose tests that
-# need a window run under an X server this script starts and stops itself.
+# fuzzer, the strict POSIX build and the stub port, the Windows build under
+# Wine, the redraw tests under a window manager, the Wayland tests under sway,
+# then the full suite, whose tests that need a window run under an X server
+# this script starts and stops itself.
 # Exits non-zero on any failure. GORVANE_SKIP_WINDOWS=1 leaves out the
 # Windows stage (which installs mingw-w64 and Wine, about 2.5 GB).
 #   ./test.sh                       every stage, in order
@@ -17,7 +18,7 @@ cd "$root"
 # runners' parallel jobs, on a machine others share.
 jobs=${GORVANE_JOBS:-$(nproc)}
 
-all_stages=(sanitizers fuzz windows window-manager compositor wayland suite)
+all_stages=(sanitizers fuzz strict-posix windows window-manager compositor wayland suite)
 chosen=()
 while [ $# -gt 0 ]; do
     case $1 in
@@ -62,6 +63,20 @@ tools/install_packages.sh cmake make g++ pkg-config \
 failed=()
 note_failure() { failed+=("$1"); echo "*** FAILED: $1" >&2; }
 
+# ctest with the given arguments, its output in a log of its own: only the
+# summary shown, named, unless it fails, when all of it is.
+logged_tests() {  # NAME FAILURE ctest's arguments...
+    local name=$1 failure=$2 log
+    shift 2
+    log="$scratch/${name// /-}.log"
+    if ctest "$@" >"$log" 2>&1; then
+        grep -E 'tests passed|tests failed' "$log" | sed "s/^/$name: /"
+    else
+        cat "$log"
+        note_failure "$failure"
+    fi
+}
+
 # An X server of our own, for the window, the keyboard and the pixels.
 scratch=$(mktemp -d)
 # Some tests run the editor as an unprivileged user, and sway runs as nobody:
@@ -94,13 +109,8 @@ sanitizers_stage() {
     if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGORVANE_WERROR=ON \
             -DGORVANE_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize" >/dev/null &&
         cmake --build build-asan -j"$jobs" >/dev/null; then
-        if LD_PRELOAD="$gl_driver" ctest --test-dir build-asan -j"$jobs" --timeout 300 \
-                --output-on-failure >"$scratch/asan.log" 2>&1; then
-            grep -E 'tests passed|tests failed' "$scratch/asan.log" | sed 's/^/sanitizers: /'
-        else
-            cat "$scratch/asan.log"
-            note_failure "tests under sanitizers"
-        fi
+        LD_PRELOAD="$gl_driver" logged_tests sanitizers "tests under sanitizers" \
+            --test-dir build-asan -j"$jobs" --timeout 300 --output-on-failure
     else
         note_failure "sanitizer build"
     fi
@@ -112,8 +122,8 @@ sanitizers_stage() {
 fuzz_stage() {
     if command -v clang++ >/dev/null; then
         if cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ \
-                -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGORVANE_BUILD_TESTS=OFF -DGORVANE_BUILD_BENCH=OFF -DGORVANE_BUILD_FUZZ=ON \
-                -DGORVANE_WERROR=ON >/dev/null &&
+                -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGORVANE_BUILD_TESTS=OFF \
+                -DGORVANE_BUILD_BENCH=OFF -DGORVANE_BUILD_FUZZ=ON -DGORVANE_WERROR=ON >/dev/null &&
             cmake --build build-fuzz --target level_reader_fuzz -j"$jobs" >/dev/null; then
             # An input that breaks the reader is kept in
             # build-fuzz/artifacts/, which the log names; never in the
@@ -129,6 +139,27 @@ fuzz_stage() {
         fi
     else
         echo "clang++ not found: level reader fuzzing not run"
+    fi
+}
+
+# The platform layer without Linux's own parts (GORVANE_STRICT_POSIX): the
+# portable POSIX fallbacks, compiled without glibc's extensions, under the
+# save's unit tests; and the stub port's platform library, which must compile
+# with nothing behind it. What a port to another system would start from.
+strict_posix_stage() {
+    if cmake -S . -B build-strict -DGORVANE_STRICT_POSIX=ON -DGORVANE_WERROR=ON \
+            -DGORVANE_BUILD_BENCH=OFF >/dev/null &&
+        cmake --build build-strict --target unit_tests -j"$jobs" >/dev/null; then
+        logged_tests "strict POSIX" "unit tests of the strict POSIX build" \
+            --test-dir build-strict -L '^unit$' -j"$jobs" --timeout 300 --output-on-failure
+    else
+        note_failure "strict POSIX build"
+    fi
+    if cmake -S . -B build-stub -DGORVANE_PLATFORM=stub -DGORVANE_WERROR=ON >/dev/null &&
+        cmake --build build-stub -j"$jobs" >/dev/null; then
+        echo "stub port: its platform library compiles"
+    else
+        note_failure "stub port's platform library"
     fi
 }
 
@@ -259,6 +290,7 @@ build_normal() {
 
 runs sanitizers && sanitizers_stage
 runs fuzz && fuzz_stage
+runs strict-posix && strict_posix_stage
 runs windows && windows_stage_on_its_own_server
 if runs window-manager && build_normal; then
     under_window_manager "alone" || note_failure "redraw tests under a window manager"

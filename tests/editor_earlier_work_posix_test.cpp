@@ -94,10 +94,10 @@ TEST_F(EditorEarlierWorkPosix, AFolderThatStopsTakingChangesLeavesNothingToOffer
         },
         kPatience))
         << "the copy never moved on";
-    // The version left behind is emptied once its successor has its name:
-    // a moment after the test may see the successor.
+    // Emptied just after the new version has its name: not yet, perhaps,
+    // at the moment that name is seen.
     EXPECT_TRUE(waitUntil([&] { return readFile(leftBehind).empty(); }, kPatience))
-        << readFile(leftBehind);
+        << "the version left behind still holds: " << readFile(leftBehind);
 
     const XWindow firstWindow = window;
     expectNothingOffered();  // while the first editor runs

@@ -34,6 +34,7 @@ add_executable(unit_tests
   pending_input_test.cpp
   frame_rules_test.cpp
   frame_beat_test.cpp
+  loop_beat_test.cpp
   shown_path_test.cpp
   picture_fit_test.cpp
   data_folder_test.cpp

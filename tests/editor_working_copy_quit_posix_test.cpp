@@ -5,7 +5,10 @@
 // recovery folder).
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "editor_session.h"
+#include "environment_setting.h"
 #include "traced_process.h"
 
 namespace {
@@ -92,7 +95,17 @@ TEST_F(WorkingCopyAtQuit, AHungDiskHoldsUpNoQuit)
     if (!straceAvailable()) GTEST_SKIP() << "no strace";
     const std::string original = levelWith(7, 7, '3');
     writeFile(work.file("levels/castle.lvl"), original);
-    start({"levels/castle.lvl"});
+    {
+        // The leak check at exit can't run while strace holds a thread:
+        // the exit status would be the sanitizer's.
+        const char* const sanitizerOptions = std::getenv("ASAN_OPTIONS");
+        const std::string withoutLeakCheck =
+            sanitizerOptions != nullptr && sanitizerOptions[0] != '\0'
+                ? std::string(sanitizerOptions) + ":detect_leaks=0"
+                : "detect_leaks=0";
+        const EnvironmentSetting noLeakCheck("ASAN_OPTIONS", withoutLeakCheck.c_str());
+        start({"levels/castle.lvl"});
+    }
     waitForFirstFrame();
     editFirstCell();
     const std::string copy = workingCopyHolding(withFirstCellRaised(original));

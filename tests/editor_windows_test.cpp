@@ -454,8 +454,13 @@ TEST_F(WindowsEditor, ALevelOpenedByItsShortNameIsNamedByItsLongName)
     start({"levels\\" + shortName});
     waitForFirstFrame();
     editFirstCell();
-    ASSERT_TRUE(waitUntil([&] { return recoveryCopies().size() == 1; }, kPatience))
-        << "no working copy";
+    // The working copy under its own name: a version still in its hidden
+    // temporary file is not it yet.
+    const auto namedCopy = [&] {
+        const std::vector<std::string> copies = recoveryCopies();
+        return copies.size() == 1 && copies[0][copies[0].rfind('/') + 1] != '.';
+    };
+    ASSERT_TRUE(waitUntil(namedCopy, kPatience)) << "no working copy";
     const std::string copy = recoveryCopies()[0];
     EXPECT_EQ(copy.rfind(recoveryFolder() + "/Long Level Name.unsaved-", 0), 0u) << copy;
     kill(run.pid, SIGKILL);

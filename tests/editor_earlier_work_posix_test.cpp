@@ -13,24 +13,8 @@
 #include <thread>
 
 #include "editor_session.h"
+#include "traced_process.h"
 #include "unprivileged.h"
-
-// True once a tracer is attached to every thread of the process.
-bool everyThreadTraced(pid_t pid)
-{
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    std::error_code error;
-    int threads = 0;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream status(task.path() / "status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("TracerPid:", 0) == 0 && std::atoi(line.c_str() + 10) == 0) return false;
-        }
-        ++threads;
-    }
-    return threads > 0;
-}
 
 class EditorEarlierWorkPosix : public Editor {
 protected:
@@ -116,7 +100,7 @@ TEST_F(EditorEarlierWorkPosix, AFolderThatStopsTakingChangesLeavesNothingToOffer
 // asks once, about the newest; Yes saves it, and nothing of the run is left.
 TEST_F(EditorEarlierWorkPosix, AKillBetweenAVersionsWriteAndItsNameLosesNothing)
 {
-    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+    if (!straceAvailable()) GTEST_SKIP() << "no strace";
     const std::string original = levelWith(7, 7, '3');
     writeFile(work.file("levels/castle.lvl"), original);
     start({"levels/castle.lvl"});
@@ -124,17 +108,8 @@ TEST_F(EditorEarlierWorkPosix, AKillBetweenAVersionsWriteAndItsNameLosesNothing)
     switchMode(kRed);
     // The first version is made by renameat2, each later one by renameat:
     // the second of those is cut short.
-    const pid_t tracer = fork();
-    if (tracer == 0) {
-        execlp("strace", "strace", "-qq", "-f", "-o", "/dev/null", "-e", "trace=renameat", "-e",
-               "inject=renameat:signal=SIGKILL:when=2", "-p", std::to_string(run.pid).c_str(),
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    struct Tracer {
-        pid_t pid;
-        ~Tracer() { kill(pid, SIGKILL), waitpid(pid, nullptr, 0); }
-    } tracing{tracer};
+    const TracedProcess tracing(
+        run.pid, {"-e", "trace=renameat", "-e", "inject=renameat:signal=SIGKILL:when=2"});
     ASSERT_TRUE(waitUntil([&] { return everyThreadTraced(run.pid); }, kPatience));
     for (char type = '1'; type <= '3' && isRunning(run); ++type) {
         raiseFirstCell();

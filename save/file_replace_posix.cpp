@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "save/file_replace_system.h"
@@ -407,7 +408,12 @@ bool sys::readFileProperties(const std::string& likeFile, FileProperties& proper
         return true;
     }
     const bool found = fstat(fd, &status) == 0;
-    if (found) properties = propertiesOf(fd, status);
+    try {
+        if (found) properties = propertiesOf(fd, status);
+    } catch (const std::bad_alloc&) {
+        close(fd);  // memory ran out reading its attributes: the save gives up
+        throw;
+    }
     close(fd);
     return found;
 }
@@ -431,10 +437,11 @@ void sys::removeStaleTemporaryFiles(const FileReplacement& replacement, const st
         close(listFd);
         return;
     }
+    // Names compared where they are: nothing allocated while the listing
+    // is open, so that memory running out can't leave it open.
     while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name.size() == prefix.size() + kTemporarySuffixLength &&
-            name.compare(0, prefix.size(), prefix) == 0) {
+        if (std::strlen(entry->d_name) == prefix.size() + kTemporarySuffixLength &&
+            prefix.compare(0, prefix.size(), entry->d_name, prefix.size()) == 0) {
             removeIfStale(folderFd, entry->d_name);
         }
     }
@@ -446,6 +453,9 @@ void sys::removeStaleTemporaryFiles(const FileReplacement& replacement, const st
 // removed the name: another name is tried then.
 sys::Creation sys::createTemporaryFile(FileReplacement& replacement, const std::string& name)
 {
+    // The name's copy is made first: memory that runs out once the file
+    // exists would leave it open and in the folder, with no name to find it.
+    std::string tempName = name;
     const int folderFd = descriptor(replacement.folderHandle);
     const int fd =
         openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | kPlainOpen, kUserOnlyMode);
@@ -459,7 +469,7 @@ sys::Creation sys::createTemporaryFile(FileReplacement& replacement, const std::
         close(fd);
         return sys::Creation::nameExists;
     }
-    replacement.tempName = name;
+    replacement.tempName.swap(tempName);
     replacement.fileHandle = fd;
     // The stream reopens the very file the descriptor holds where /proc
     // lets it, so nothing done to the name in between can redirect it.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "save/held_files_posix.h"
 #include "save/own_file.h"
@@ -39,7 +40,12 @@ OwnFileReading openOwnFileForReading(const std::string& path, std::ifstream& in)
     }
     struct stat status;
     const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    if (regular) openHeldFile(fd, status, path, in);
+    try {
+        if (regular) openHeldFile(fd, status, path, in);
+    } catch (const std::bad_alloc&) {
+        close(fd);  // memory ran out on the way: the caller gives up the read
+        throw;
+    }
     close(fd);
     if (!regular) return OwnFileReading::nothing;
     return in.is_open() ? OwnFileReading::opened : OwnFileReading::unreadable;

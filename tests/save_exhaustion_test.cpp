@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <new>
 #include <set>
 #include <string>
 
@@ -93,6 +94,51 @@ TEST(SaveExhaustion, WhereverMemoryRunsOutTheResultSaysWhereTheWorkIs)
             << "allocation " << count;
         if (failed == 0) break;
         if (::testing::Test::HasFailure()) break;  // one failure tells it all
+    }
+    EXPECT_LT(count, kMostAllocations);
+}
+
+// A version of the working copy cut short by memory running out (it fails,
+// or its allocation's failure reaches the caller, whose writer catches it)
+// leaves the last version whole under the copy's name, holds nothing more
+// than that version did, and the next version, with memory back, replaces
+// it as usual.
+TEST(SaveExhaustion, WhereverMemoryRunsOutAVersionLeavesTheLastOneWhole)
+{
+    long count = 1;
+    for (; count < kMostAllocations; ++count) {
+        TempFolder folder;
+        const EnvironmentSetting state("XDG_STATE_HOME", folder.file("state").c_str());
+        const EnvironmentSetting tmpdir("TMPDIR", folder.file("state").c_str());
+        const std::string level = folder.file("castle.lvl");
+        writeFile(level, levelOfType(0));
+        const int descriptors = openDescriptors();
+        WorkingCopy copy;
+        prepareWorkingCopy(copy, level);
+        ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(1)));
+        const std::string first = copy.path;
+        const int withTheCopy = openDescriptors();
+
+        failAllocationsFrom(count);
+        bool written = false;
+        try {
+            written = updateWorkingCopy(copy, gridOfType(2));
+        } catch (const std::bad_alloc&) {
+        }
+        const long failed = stopFailingAllocations();
+
+        const std::string at = "allocation " + std::to_string(count);
+        EXPECT_EQ(openDescriptors(), withTheCopy) << at;
+        EXPECT_EQ(copy.path, first) << at;
+        EXPECT_EQ(readFile(copy.path), levelOfType(written ? 2 : 1)) << at;
+        const std::string recovery = folder.file("state/gorvane-editor");
+        EXPECT_EQ(temporaryFilesIn(recovery), "") << at;
+        EXPECT_TRUE(updateWorkingCopy(copy, gridOfType(3))) << at;
+        EXPECT_EQ(readFile(copy.path), levelOfType(3)) << at;
+        removeWorkingCopy(copy);
+        EXPECT_TRUE(folderEntries(recovery).empty()) << at;
+        EXPECT_EQ(openDescriptors(), descriptors) << at;
+        if (failed == 0 || ::testing::Test::HasFailure()) break;
     }
     EXPECT_LT(count, kMostAllocations);
 }

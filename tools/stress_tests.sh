@@ -7,8 +7,8 @@
 #   tools/stress_tests.sh [-l LOOPS] [-m MINUTES] [-f GTEST_FILTER] [-b BUILD] [PROGRAM...]
 #
 # LOOPS (default 4) loops run for MINUTES (default 5) minutes; each run of a
-# loop runs every PROGRAM (default: unit_tests fault_tests view_tests
-# editor_tests, from BUILD/tests, BUILD defaulting to build) once, with
+# loop runs every PROGRAM (default: unit_tests exhaustion_tests fault_tests
+# view_tests editor_tests, from BUILD/tests, BUILD defaulting to build) once, with
 # GTEST_FILTER if given. The log of every failed run is kept in the folder
 # the report names. Exits non-zero if any run failed.
 set -uo pipefail
@@ -25,7 +25,7 @@ while getopts "l:m:f:b:" option; do
 done
 shift $((OPTIND - 1))
 programs=("$@")
-[ ${#programs[@]} -eq 0 ] && programs=(unit_tests fault_tests view_tests editor_tests)
+[ ${#programs[@]} -eq 0 ] && programs=(unit_tests exhaustion_tests fault_tests view_tests editor_tests)
 for program in "${programs[@]}"; do
     [ -x "$build/tests/$program" ] || { echo "error: no $build/tests/$program (build first)" >&2; exit 2; }
 done

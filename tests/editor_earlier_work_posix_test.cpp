@@ -94,7 +94,10 @@ TEST_F(EditorEarlierWorkPosix, AFolderThatStopsTakingChangesLeavesNothingToOffer
         },
         kPatience))
         << "the copy never moved on";
-    EXPECT_EQ(readFile(leftBehind), "");
+    // The version left behind is emptied once the new one has its name: a
+    // moment after the test may see that name.
+    EXPECT_TRUE(waitUntil([&] { return readFile(leftBehind).empty(); }, kPatience))
+        << "the version left behind still holds work: " << readFile(leftBehind);
 
     const XWindow firstWindow = window;
     expectNothingOffered();  // while the first editor runs

@@ -207,20 +207,24 @@ void findWorkIn(const std::string& folder, const std::string& prefix, const Leve
     }
 }
 
-std::string namePrefixOf(const std::string& levelPath)
-{
-    return workingCopyNamePrefix(sys::levelFileName(levelPath),
-                                 levelIdentityTag(sys::levelIdentity(levelPath)));
-}
-
 }  // namespace
 
-void prepareWorkingCopy(WorkingCopy& copy, const std::string& levelPath)
+LevelIdentity identifyLevel(const std::string& levelPath)
+{
+    const std::string identity = sys::levelIdentity(levelPath);
+    LevelIdentity level;
+    level.levelPath = levelPath;
+    level.levelName = sys::levelFileName(levelPath, identity);
+    level.namePrefix = workingCopyNamePrefix(level.levelName, levelIdentityTag(identity));
+    return level;
+}
+
+void prepareWorkingCopy(WorkingCopy& copy, const LevelIdentity& level)
 {
     copy = WorkingCopy{};
-    copy.levelPath = levelPath;
-    copy.levelName = sys::levelFileName(levelPath);
-    copy.namePrefix = namePrefixOf(levelPath);
+    copy.levelPath = level.levelPath;
+    copy.levelName = level.levelName;
+    copy.namePrefix = level.namePrefix;
 }
 
 bool updateWorkingCopy(WorkingCopy& copy, const LevelGrid& grid)
@@ -284,13 +288,14 @@ std::string turnIntoRecoveryCopy(WorkingCopy& copy)
     return copy.path;
 }
 
-EarlierWorkFound findEarlierWork(const std::string& levelPath, const LevelGrid& level)
+EarlierWorkFound findEarlierWork(const LevelIdentity& level, const LevelGrid& onDisk)
 {
-    const std::string prefix = namePrefixOf(levelPath);
     std::vector<FoundWork> found;
     const std::vector<std::string> folders = recoveryFolders();
     for (std::size_t index = 0; index < folders.size(); ++index) {
-        if (isRecoveryFolder(folders, index)) findWorkIn(folders[index], prefix, level, found);
+        if (isRecoveryFolder(folders, index)) {
+            findWorkIn(folders[index], level.namePrefix, onDisk, found);
+        }
     }
     std::sort(found.begin(), found.end(), [](const FoundWork& one, const FoundWork& other) {
         return one.changed > other.changed;
@@ -299,12 +304,12 @@ EarlierWorkFound findEarlierWork(const std::string& levelPath, const LevelGrid& 
     for (const FoundWork& piece : found) {
         EarlierWork work;
         // Another run may have taken it since it was looked at.
-        if (!isEarlierWork(piece.path, level, work)) continue;
+        if (!isEarlierWork(piece.path, onDisk, work)) continue;
         if (result.newest.path.empty()) {
             result.newest = work;
             continue;
         }
-        result.keptCopies.push_back(keepAsRecoveryCopy(work, levelPath));
+        result.keptCopies.push_back(keepAsRecoveryCopy(work, level));
     }
     return result;
 }
@@ -318,10 +323,10 @@ void takeOverEarlierWork(WorkingCopy& copy, EarlierWork& work)
     work.mark = LiveMark{};
 }
 
-std::string keepAsRecoveryCopy(EarlierWork& work, const std::string& levelPath)
+std::string keepAsRecoveryCopy(EarlierWork& work, const LevelIdentity& level)
 {
     const std::string named =
-        renameAsRecoveryCopy(work.path, sys::levelFileName(levelPath), localTimeOf(work.changed));
+        renameAsRecoveryCopy(work.path, level.levelName, localTimeOf(work.changed));
     letGoOfEarlierWork(work);
     if (!named.empty()) work.path = named;
     return work.path;

@@ -16,8 +16,12 @@
 #include "level/level_grid.h"
 #include "save/working_copy_record.h"
 
-// Names the working copy of the level at `levelPath`; writes nothing.
-void prepareWorkingCopy(WorkingCopy& copy, const std::string& levelPath);
+// The identity of the level at `levelPath`, as the system resolves the
+// path now: found once per start, and handed to every step below.
+LevelIdentity identifyLevel(const std::string& levelPath);
+
+// Names the working copy of the level; writes nothing.
+void prepareWorkingCopy(WorkingCopy& copy, const LevelIdentity& level);
 
 // Writes the grid as the working copy's next version: over the last one, or
 // as a new file in the first recovery folder that takes it (then removing
@@ -35,13 +39,13 @@ void removeWorkingCopy(WorkingCopy& copy);
 std::string turnIntoRecoveryCopy(WorkingCopy& copy);
 
 // Looks in the recovery folders for the unsaved work of earlier runs of the
-// level at `levelPath`, whose types `level` holds as they are on disk. The
+// level, whose types `onDisk` holds as they are on disk. The
 // versions one run left (killed between a version's write and its name)
 // are one piece of work, of which only the newest stays; what an editor was
 // still writing when it was killed, and copies left empty by a run that
 // saved, go. Of the work of several runs the newest is held for the caller
 // to offer, and the others become recovery copies.
-EarlierWorkFound findEarlierWork(const std::string& levelPath, const LevelGrid& level);
+EarlierWorkFound findEarlierWork(const LevelIdentity& level, const LevelGrid& onDisk);
 
 // The copy becomes this run's working copy, holding the grid it was read
 // with: later versions replace it, and it goes when the level is saved.
@@ -50,7 +54,7 @@ void takeOverEarlierWork(WorkingCopy& copy, EarlierWork& work);
 // The work becomes a recovery copy in its folder, named after the level with
 // the date and time it was last written. Returns its path: the working
 // copy's own if no such name could be had.
-std::string keepAsRecoveryCopy(EarlierWork& work, const std::string& levelPath);
+std::string keepAsRecoveryCopy(EarlierWork& work, const LevelIdentity& level);
 
 // Lets go of the work, as it is on disk: a later start offers it again.
 void letGoOfEarlierWork(EarlierWork& work);

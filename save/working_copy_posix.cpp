@@ -63,9 +63,9 @@ std::vector<std::string> sys::fileNamesIn(const std::string& folder)
     return names;
 }
 
-std::string sys::levelFileName(const std::string& levelPath)
+std::string sys::levelFileName(const std::string&, const std::string& identity)
 {
-    return fileNameOf(levelIdentity(levelPath));
+    return fileNameOf(identity);
 }
 
 namespace {

@@ -25,6 +25,17 @@ inline bool isHeld(const LiveMark& mark)
     return mark.file != kNoHandle || mark.name != kNoHandle;
 }
 
+// What names a level's working copies, found once per start from the path
+// it was given, so that every step of the run names them alike (and the
+// system is asked to resolve the path once): the name of the file the path
+// leads to, and the start of every working copy's name, which holds the tag
+// of the level's identity.
+struct LevelIdentity {
+    std::string levelPath;   // as given
+    std::string levelName;   // the name of the file the level's path leads to
+    std::string namePrefix;  // what the names of this level's working copies begin with
+};
+
 struct WorkingCopy {
     std::string levelPath;
     std::string levelName;   // the name of the file the level's path leads to

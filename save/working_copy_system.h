@@ -19,8 +19,9 @@ namespace sys {
 std::string levelIdentity(const std::string& levelPath);
 
 // The name of the file the level's path leads to (links followed, the
-// file's own spelling); for a level not yet on disk, the name in the path.
-std::string levelFileName(const std::string& levelPath);
+// file's own spelling), given the level's identity; for a level not yet on
+// disk, the name in the path.
+std::string levelFileName(const std::string& levelPath, const std::string& identity);
 
 // The names of the files in the folder; none if it can't be listed.
 std::vector<std::string> fileNamesIn(const std::string& folder);

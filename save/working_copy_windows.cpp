@@ -80,7 +80,8 @@ std::vector<std::string> sys::fileNamesIn(const std::string& folder)
     return names;
 }
 
-std::string sys::levelFileName(const std::string& levelPath)
+// The identity is case-folded: the name is the path's own.
+std::string sys::levelFileName(const std::string& levelPath, const std::string&)
 {
     return fileNameOf(levelPath);
 }

@@ -63,7 +63,7 @@ TEST(SaveExhaustion, WhereverMemoryRunsOutTheResultSaysWhereTheWorkIs)
         writeFile(level, levelOfType(0));
         const int descriptors = openDescriptors();
         WorkingCopy copy;
-        prepareWorkingCopy(copy, level);
+        prepareWorkingCopy(copy, identifyLevel(level));
         ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(1)));
         LevelSave save;
         save.expected = {true, levelOfType(0)};
@@ -114,7 +114,7 @@ TEST(SaveExhaustion, WhereverMemoryRunsOutAVersionLeavesTheLastOneWhole)
         writeFile(level, levelOfType(0));
         const int descriptors = openDescriptors();
         WorkingCopy copy;
-        prepareWorkingCopy(copy, level);
+        prepareWorkingCopy(copy, identifyLevel(level));
         ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(1)));
         const std::string first = copy.path;
         const int withTheCopy = openDescriptors();

@@ -93,7 +93,7 @@ TEST(SessionSave, OnAFullDiskTheWorkIsWhereTheResultSays)
         const std::string recovery = folder.file("state/gorvane-editor");
 
         WorkingCopy copy;
-        prepareWorkingCopy(copy, level);
+        prepareWorkingCopy(copy, identifyLevel(level));
         int type = 0;
         for (const Version version : c.versions) {
             ++type;

@@ -83,7 +83,7 @@ void leaveWorkOfAKilledRun(const std::string& folder, const std::string& levelPa
     if (child == 0) {
         if (chdir(folder.c_str()) != 0) _exit(2);
         WorkingCopy copy;
-        prepareWorkingCopy(copy, levelPath);
+        prepareWorkingCopy(copy, identifyLevel(levelPath));
         _exit(updateWorkingCopy(copy, gridOfType(type)) ? 0 : 1);
     }
     int status = 0;
@@ -125,7 +125,7 @@ TEST(WorkingCopyFiles, TheWorkIsFoundUnderEverySpellingOfTheLevel)
         leaveWorkOfAKilledRun(base, c.spelling, type);
         const std::string level = setting.folder.file(c.level);
         const LevelGrid onDisk = fileExists(level) ? gridOfType(0) : LevelGrid{};
-        EarlierWorkFound found = findEarlierWork(level, onDisk);
+        EarlierWorkFound found = findEarlierWork(identifyLevel(level), onDisk);
         EXPECT_EQ(found.newest.path.empty() ? "(nothing found)" : readFile(found.newest.path),
                   levelOfType(type))
             << c.spelling;
@@ -148,7 +148,7 @@ TEST(WorkingCopyFiles, MovedToTheNextFolderItLeavesNoVersionBehind)
     TinyDisk disk(setting.folder.file("state"), 64);
     if (!disk.mounted) GTEST_SKIP() << "SKIPPED: mounting a small tmpfs was refused";
     WorkingCopy copy;
-    prepareWorkingCopy(copy, setting.level);
+    prepareWorkingCopy(copy, identifyLevel(setting.level));
     ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(1)));
     ASSERT_TRUE(startsWith(copy.path, setting.recovery + "/")) << copy.path;
     fillDisk(disk.path);
@@ -160,7 +160,7 @@ TEST(WorkingCopyFiles, MovedToTheNextFolderItLeavesNoVersionBehind)
 
     removeWorkingCopy(copy);  // the level was saved
     EXPECT_TRUE(folderEntries(setting.temporary).empty());
-    EarlierWorkFound found = findEarlierWork(setting.level, gridOfType(2));
+    EarlierWorkFound found = findEarlierWork(identifyLevel(setting.level), gridOfType(2));
     EXPECT_EQ(found.newest.path, "") << "offered at the next start";
     EXPECT_TRUE(found.keptCopies.empty());
     letGoOfEarlierWork(found.newest);
@@ -190,7 +190,7 @@ TEST(WorkingCopyFiles, ATakenDatedNameNeverStopsOrReplacesARecoveryCopy)
          }(),
          [](const Setting& setting) {
              WorkingCopy copy;
-             prepareWorkingCopy(copy, setting.level);
+             prepareWorkingCopy(copy, identifyLevel(setting.level));
              if (!updateWorkingCopy(copy, gridOfType(4))) return std::string("(no version)");
              return turnIntoRecoveryCopy(copy);
          }},
@@ -198,7 +198,7 @@ TEST(WorkingCopyFiles, ATakenDatedNameNeverStopsOrReplacesARecoveryCopy)
          {earlier},
          [&](const Setting& setting) {
              WorkingCopy names;
-             prepareWorkingCopy(names, setting.level);
+             prepareWorkingCopy(names, identifyLevel(setting.level));
              makeFolder(setting.folder.file("state"));
              makeFolder(setting.recovery);
              const std::string folder = setting.recovery + "/";
@@ -206,7 +206,7 @@ TEST(WorkingCopyFiles, ATakenDatedNameNeverStopsOrReplacesARecoveryCopy)
                        earlier);
              plantCopy(folder + workingCopyFileName(names.namePrefix, "newer1"), levelOfType(5),
                        now - 60);
-             EarlierWorkFound found = findEarlierWork(setting.level, gridOfType(0));
+             EarlierWorkFound found = findEarlierWork(identifyLevel(setting.level), gridOfType(0));
              letGoOfEarlierWork(found.newest);
              if (found.keptCopies.size() != 1) return std::string("(not one kept)");
              return found.keptCopies[0];
@@ -241,7 +241,7 @@ TEST(WorkingCopyFiles, NamesThatOnlyLookLikeAWorkingCopysAreLeftAlone)
 {
     Setting setting;
     WorkingCopy names;
-    prepareWorkingCopy(names, setting.level);
+    prepareWorkingCopy(names, identifyLevel(setting.level));
     makeFolder(setting.folder.file("state"));
     makeFolder(setting.recovery);
     const std::string& prefix = names.namePrefix;
@@ -254,7 +254,7 @@ TEST(WorkingCopyFiles, NamesThatOnlyLookLikeAWorkingCopysAreLeftAlone)
         plantCopy(setting.recovery + "/" + name, levelOfType(3), std::time(nullptr) - 60);
     }
 
-    EarlierWorkFound found = findEarlierWork(setting.level, gridOfType(0));
+    EarlierWorkFound found = findEarlierWork(identifyLevel(setting.level), gridOfType(0));
     EXPECT_EQ(found.newest.path, "");
     EXPECT_TRUE(found.keptCopies.empty());
     letGoOfEarlierWork(found.newest);
@@ -282,7 +282,7 @@ TEST(WorkingCopyFiles, VersionAfterVersionHoldsNoMoreDescriptors)
         limit.rlim_cur = static_cast<rlim_t>(highest + 1 + 16);
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(2);
         WorkingCopy copy;
-        prepareWorkingCopy(copy, setting.level);
+        prepareWorkingCopy(copy, identifyLevel(setting.level));
         for (int version = 0; version < 300; ++version) {
             if (!updateWorkingCopy(copy, gridOfType(1 + version % 9))) _exit(10 + version % 100);
         }

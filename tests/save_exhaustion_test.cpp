@@ -50,8 +50,8 @@ std::string temporaryFilesIn(const std::string& folder)
 }  // namespace
 
 // The level can't be saved once memory runs out, but the working copy
-// holds the work: the result names where it is, and the level is never
-// left damaged.
+// holds the work: the result says it was kept there and names it, and the
+// level is left as it was.
 TEST(SaveExhaustion, WhereverMemoryRunsOutTheResultSaysWhereTheWorkIs)
 {
     long count = 1;
@@ -75,32 +75,34 @@ TEST(SaveExhaustion, WhereverMemoryRunsOutTheResultSaysWhereTheWorkIs)
             saveLevelOrRecoverTheWork(level, gridOfType(1), save, copy, workPath);
         const long failed = stopFailingAllocations();
 
-        const std::string onDisk = readFile(level);
-        EXPECT_TRUE(onDisk == levelOfType(0) || onDisk == levelOfType(1))
-            << "allocation " << count << ": the level damaged";
-        switch (result) {
-        case SessionSaveResult::saved: EXPECT_EQ(onDisk, levelOfType(1)) << count; break;
-        case SessionSaveResult::recovered:
+        const std::string at = "allocation " + std::to_string(count);
+        if (failed == 0) {
+            EXPECT_EQ(static_cast<int>(result), static_cast<int>(SessionSaveResult::saved)) << at;
+            EXPECT_EQ(readFile(level), levelOfType(1)) << at;
+        } else {
+            // The level as it was, and the work in the working copy, which the result names.
+            EXPECT_EQ(static_cast<int>(result), static_cast<int>(SessionSaveResult::recovered))
+                << at;
+            EXPECT_EQ(readFile(level), levelOfType(0)) << at;
+            EXPECT_EQ(workPath, copy.path) << at;
             EXPECT_EQ(workPath.empty() ? "(no path given)" : readFile(workPath), levelOfType(1))
-                << "allocation " << count;
-            break;
-        default: ADD_FAILURE() << "allocation " << count << ": result " << static_cast<int>(result);
+                << at;
         }
         removeWorkingCopy(copy);
-        EXPECT_EQ(openDescriptors(), descriptors) << "allocation " << count;
+        EXPECT_EQ(openDescriptors(), descriptors) << at;
         EXPECT_EQ(
             temporaryFilesIn(folder.path) + temporaryFilesIn(folder.file("state/gorvane-editor")),
             "")
-            << "allocation " << count;
+            << at;
         if (failed == 0) break;
         if (::testing::Test::HasFailure()) break;  // one failure tells it all
     }
     EXPECT_LT(count, kMostAllocations);
 }
 
-// A version of the working copy cut short by memory running out (it fails,
-// or its allocation's failure reaches the caller, whose writer catches it)
-// leaves the last version whole under the copy's name, holds nothing more
+// A version of the working copy cut short by memory running out fails (or
+// its allocation's failure reaches the caller, whose writer catches it),
+// and leaves the last version whole under the copy's name, holds nothing more
 // than that version did, and the next version, with memory back, replaces
 // it as usual.
 TEST(SaveExhaustion, WhereverMemoryRunsOutAVersionLeavesTheLastOneWhole)
@@ -130,7 +132,8 @@ TEST(SaveExhaustion, WhereverMemoryRunsOutAVersionLeavesTheLastOneWhole)
         const std::string at = "allocation " + std::to_string(count);
         EXPECT_EQ(openDescriptors(), withTheCopy) << at;
         EXPECT_EQ(copy.path, first) << at;
-        EXPECT_EQ(readFile(copy.path), levelOfType(written ? 2 : 1)) << at;
+        EXPECT_EQ(written, failed == 0) << at;
+        EXPECT_EQ(readFile(copy.path), levelOfType(failed == 0 ? 2 : 1)) << at;
         const std::string recovery = folder.file("state/gorvane-editor");
         EXPECT_EQ(temporaryFilesIn(recovery), "") << at;
         EXPECT_TRUE(updateWorkingCopy(copy, gridOfType(3))) << at;
@@ -177,6 +180,10 @@ TEST(SaveExhaustion, WhereverMemoryRunsOutAnInPlaceSaveClosesEachFileOnce)
             const std::string at = "allocation " + std::to_string(count) + ": ";
             const std::string left =
                 temporaryFilesIn(levels) + temporaryFilesIn(state + "/gorvane-editor");
+            if (failed != 0 && saved) {
+                writeFile(report, at + "the save claims to have written the level");
+                return false;
+            }
             if (badCloses() != 0 || openDescriptors() != descriptors || !left.empty()) {
                 writeFile(report, at + std::to_string(badCloses()) + " closes of no open file, " +
                                       std::to_string(openDescriptors() - descriptors) +

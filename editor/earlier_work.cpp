@@ -31,7 +31,7 @@ Answer askAboutWork(const std::string& levelPath, const EarlierWork& work)
             "\". Its work, last changed on " + shownTime(work.changed) +
             ", was kept.\n\nYes opens that work; when you quit, it is saved and the level as it "
             "is now is kept as \"" +
-            shownPath(earlierContentsName(fileNameOf(levelPath))) +
+            shownPath(backupName(fileNameOf(levelPath))) +
             "\".\nNo opens the level as it is now and keeps the work in a recovery copy.");
 }
 
@@ -58,7 +58,7 @@ void offerEarlierWork(const LevelIdentity& level, bool backUpLevelOnYes, LevelGr
 {
     const std::string& levelPath = level.levelPath;
     EarlierWorkFound found = findEarlierWork(level, grid);
-    for (const std::string& copy : found.keptCopies) tellOfRecoveryCopy(levelPath, copy);
+    for (const std::string& copy : found.recoveryCopies) tellOfRecoveryCopy(levelPath, copy);
     EarlierWork& work = found.newest;
     if (work.path.empty()) return;
     switch (askAboutWork(levelPath, work)) {

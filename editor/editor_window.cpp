@@ -18,8 +18,8 @@
 #include "editor/session.h"
 #include "editor/window_icon.h"
 #include "editor/working_copy_updates.h"
-#include "level/file_system.h"
 #include "platform/display_density.h"
+#include "platform/files.h"
 #include "platform/program_path.h"
 #include "platform/reserve.h"
 #include "platform/window_hiding.h"
@@ -94,7 +94,7 @@ ALLEGRO_DISPLAY* createWindow()
 bool isFolder(const std::string& path)
 {
     std::error_code error;
-    return std::filesystem::is_directory(streamPathOf(path), error);
+    return std::filesystem::is_directory(sys::streamPathOf(path), error);
 }
 
 // The working folder's sprites when it has them; else those the program
@@ -102,7 +102,7 @@ bool isFolder(const std::string& path)
 // (GORVANE_INSTALLED_DATA, from the program's folder).
 std::string spritesFolder()
 {
-    const std::string programFolder = folderOfProgram(sys::programPath(), kFolderSeparators);
+    const std::string programFolder = folderOfProgram(sys::programPath(), sys::kFolderSeparators);
     return chooseSpritesFolder(dataFolderCandidates(programFolder, GORVANE_INSTALLED_DATA),
                                isFolder);
 }

@@ -64,7 +64,7 @@ void saveLevel(Session& state)
     WorkingCopy* const finished = finishWorkingCopyUpdates(state.grid);
     WorkingCopy none;
     WorkingCopy& workingCopy = finished != nullptr ? *finished : none;
-    state.levelSave.keptCopyPath.clear();
+    state.levelSave.kept.backupPath.clear();
     // Room for the copy's path, taken while the reserve is there.
     std::string recoveryCopyPath;
     recoveryCopyPath.reserve(kLongestFailureMessage);
@@ -83,19 +83,18 @@ void saveLevel(Session& state)
 void tellOfBackupAndRecoveryCopies(const std::string& path, const LevelSave& save)
 {
     const std::string kept = "\" were kept in \"";
-    if (!save.oldContentsCopyPath.empty()) {
+    if (!save.kept.recoveryCopyOfLevelPath.empty()) {
         sayOnStandardError("The earlier contents of \"" + shownPath(path) + kept +
-                           shownPath(save.oldContentsCopyPath) + "\".");
+                           shownPath(save.kept.recoveryCopyOfLevelPath) + "\".");
     }
-    if (!save.olderKeptCopyPath.empty()) {
-        sayOnStandardError(
-            "The earlier contents of \"" +
-            shownPath(pathInFolder(folderOf(path), earlierContentsName(fileNameOf(path)))) + kept +
-            shownPath(save.olderKeptCopyPath) + "\".");
+    if (!save.kept.recoveryCopyOfBackupPath.empty()) {
+        sayOnStandardError("The earlier contents of \"" +
+                           shownPath(pathInFolder(folderOf(path), backupName(fileNameOf(path)))) +
+                           kept + shownPath(save.kept.recoveryCopyOfBackupPath) + "\".");
     }
-    if (!save.keptCopyPath.empty()) {
+    if (!save.kept.backupPath.empty()) {
         sayOnStandardError("The earlier contents of \"" + shownPath(path) + kept +
-                           shownPath(save.keptCopyPath) + "\".");
+                           shownPath(save.kept.backupPath) + "\".");
     }
 }
 

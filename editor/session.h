@@ -25,7 +25,7 @@
 #include "level/level_grid.h"
 #include "rules/working_copy_pace.h"
 #include "save/level_save.h"
-#include "save/working_copy_record.h"
+#include "save/working_copy.h"
 
 constexpr int kStatusSaved = 0;
 constexpr int kStatusNotSaved = 1;

@@ -10,7 +10,7 @@
 
 #include "editor/session.h"
 #include "rules/working_copy_pace.h"
-#include "save/file_replace.h"
+#include "save/save_file.h"
 #include "save/working_copy.h"
 
 namespace {

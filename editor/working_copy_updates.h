@@ -8,7 +8,7 @@
 #pragma once
 
 #include "level/level_grid.h"
-#include "save/working_copy_record.h"
+#include "save/working_copy.h"
 
 // Names the working copy of the level, whose types `grid` holds as they are
 // on disk, or as an earlier run's copy in `takenOver` holds them, which

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "environment_setting.h"
-#include "save/file_replace.h"
 #include "save/kept_copies.h"
 #include "save/level_save.h"
 #include "save/recovery_copy.h"
+#include "save/save_file.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "tiny_disk.h"
@@ -43,8 +43,8 @@ LevelSave openedLevel(const std::string& path, LevelGrid& grid)
 std::vector<std::string> reportedCopies(const LevelSave& save)
 {
     std::vector<std::string> copies;
-    for (const std::string* path :
-         {&save.keptCopyPath, &save.olderKeptCopyPath, &save.oldContentsCopyPath}) {
+    for (const std::string* path : {&save.kept.backupPath, &save.kept.recoveryCopyOfBackupPath,
+                                    &save.kept.recoveryCopyOfLevelPath}) {
         if (!path->empty()) copies.push_back(*path);
     }
     return copies;
@@ -106,9 +106,9 @@ TEST(ReplacedContents, NoCopyIsClaimedThatWasNotMade)
         LevelGrid grid{};
         LevelSave save = openedLevel(readOnly + "/notes.lvl", grid);
         const bool saved = writeLevel(readOnly + "/notes.lvl", grid, &save);
-        writeFile(report, std::string(saved ? "saved" : "failed") + "\n" + save.keptCopyPath +
-                              "\n" + save.olderKeptCopyPath + "\n" + save.oldContentsCopyPath +
-                              "\n");
+        writeFile(report, std::string(saved ? "saved" : "failed") + "\n" + save.kept.backupPath +
+                              "\n" + save.kept.recoveryCopyOfBackupPath + "\n" +
+                              save.kept.recoveryCopyOfLevelPath + "\n");
         return true;
     });
     std::vector<std::string> lines;
@@ -139,7 +139,7 @@ TEST(ReplacedContents, NoCopyIsClaimedThatWasNotMade)
     LevelSave save = openedLevel(level, grid);
     fillDisk(disk.path);
     EXPECT_FALSE(writeLevel(level, grid, &save));
-    EXPECT_EQ(save.keptCopyPath, "") << "the copy didn't fit on the disk";
+    EXPECT_EQ(save.kept.backupPath, "") << "the copy didn't fit on the disk";
     for (const std::string& copy : reportedCopies(save)) {
         EXPECT_TRUE(fileExists(copy)) << "claimed but not there: " << copy;
     }
@@ -185,17 +185,18 @@ TEST(ReplacedContents, AnEarlierNameTildeIsKeptBeforeItIsReplaced)
         ASSERT_TRUE(writeBlankLevel(level, &save)) << c.what;
         EXPECT_EQ(readFile(level), levelText(nullptr)) << c.what;
         EXPECT_EQ(readFile(level + "~"), work) << c.what;
-        EXPECT_EQ(save.keptCopyPath, level + "~") << c.what;
+        EXPECT_EQ(save.kept.backupPath, level + "~") << c.what;
         EXPECT_EQ(readFile(folder.file("victim")), "the user's own file") << c.what;
         if (c.kept.empty()) {
             EXPECT_TRUE(recovery.copies().empty()) << c.what;
-            EXPECT_EQ(save.olderKeptCopyPath, "") << c.what;
+            EXPECT_EQ(save.kept.recoveryCopyOfBackupPath, "") << c.what;
         } else {
             EXPECT_EQ(recovery.onlyCopy(), c.kept) << c.what;
-            EXPECT_EQ(readFile(save.olderKeptCopyPath), c.kept) << c.what;
-            EXPECT_EQ(modeOf(save.olderKeptCopyPath), 0600u) << c.what;
-            EXPECT_EQ(save.olderKeptCopyPath.rfind(recovery.path() + "/newLevel.", 0), 0u)
-                << save.olderKeptCopyPath;
+            EXPECT_EQ(readFile(save.kept.recoveryCopyOfBackupPath), c.kept) << c.what;
+            EXPECT_EQ(modeOf(save.kept.recoveryCopyOfBackupPath), 0600u) << c.what;
+            EXPECT_EQ(save.kept.recoveryCopyOfBackupPath.rfind(recovery.path() + "/newLevel.", 0),
+                      0u)
+                << save.kept.recoveryCopyOfBackupPath;
         }
     }
 }
@@ -219,7 +220,7 @@ TEST(ReplacedContents, AnEarlierNameTildeThatCannotBeReadStays)
     EXPECT_TRUE(runAsUnprivileged([&] {
         LevelSave save;
         save.expected = {true, levelText(nullptr)};
-        return !writeBlankLevel(level, &save) && save.keptCopyPath.empty();
+        return !writeBlankLevel(level, &save) && save.kept.backupPath.empty();
     }));
     EXPECT_EQ(readFile(level + "~"), kOlderCopy);
     EXPECT_EQ(readFile(level), levelOfType(2));
@@ -281,17 +282,18 @@ TEST(ReplacedContents, ALevelWrittenInPlaceIsCopiedFirst)
         if (c.tildeBarred) makeFolder(level + "~");
         LevelGrid grid{};
         LevelSave save = openedLevel(level, grid);
-        FileReplacement replacement;
-        ASSERT_TRUE(beginFileReplacement(level, replacement)) << c.what;
-        replacement.copyOldContentsFirst = true;
-        EXPECT_TRUE(keepWhatTheSaveReplaces(replacement, c.looks ? &save : nullptr)) << c.what;
-        finishFileReplacement(replacement, false);
+        SaveFile file;
+        ASSERT_EQ(file.begin(level), FileResult::done) << c.what;
+        const FoundLevel found{file.targetPath(), file.targetExisted(), true};
+        EXPECT_TRUE(keepWhatTheSaveReplaces(found, c.looks ? &save.expected : nullptr, save.kept))
+            << c.what;
+        file.cancel();
         EXPECT_EQ(recovery.onlyCopy(), c.contents) << c.what;
         if (!c.looks) continue;
-        EXPECT_EQ(readFile(save.oldContentsCopyPath), c.contents) << c.what;
-        EXPECT_EQ(modeOf(save.oldContentsCopyPath), 0600u) << c.what;
+        EXPECT_EQ(readFile(save.kept.recoveryCopyOfLevelPath), c.contents) << c.what;
+        EXPECT_EQ(modeOf(save.kept.recoveryCopyOfLevelPath), 0600u) << c.what;
         const bool tildeWanted = c.contents == kNotes && !c.tildeBarred;
-        EXPECT_EQ(save.keptCopyPath, tildeWanted ? level + "~" : "") << c.what;
+        EXPECT_EQ(save.kept.backupPath, tildeWanted ? level + "~" : "") << c.what;
     }
 
     // A level the user may write but not read: its contents can't be kept.
@@ -301,11 +303,12 @@ TEST(ReplacedContents, ALevelWrittenInPlaceIsCopiedFirst)
     writeFile(level, kNotes);
     chmod(level.c_str(), 0622);
     EXPECT_TRUE(runAsUnprivileged([&] {
-        FileReplacement replacement;
-        if (!beginFileReplacement(level, replacement)) return true;  // refused at once: fine too
-        replacement.copyOldContentsFirst = true;
-        const bool kept = keepWhatTheSaveReplaces(replacement, nullptr);
-        finishFileReplacement(replacement, false);
+        SaveFile file;
+        if (file.begin(level) != FileResult::done) return true;  // refused at once: fine too
+        const FoundLevel found{file.targetPath(), file.targetExisted(), true};
+        KeptCopies unreported;
+        const bool kept = keepWhatTheSaveReplaces(found, nullptr, unreported);
+        file.cancel();
         return !kept;
     }));
     EXPECT_TRUE(recovery.copies().empty());
@@ -331,13 +334,13 @@ TEST(ReplacedContents, NoRecoveryFolderAnywhereIsToldAsSuch)
             mount("tmpfs", "/tmp", "tmpfs", MS_RDONLY, "size=16k") != 0) {
             return false;
         }
-        FileReplacement replacement;
-        if (!beginFileReplacement(level, replacement)) return false;
-        replacement.copyOldContentsFirst = true;
+        SaveFile file;
+        if (file.begin(level) != FileResult::done) return false;
+        const FoundLevel found{file.targetPath(), file.targetExisted(), true};
         LevelSave save;
-        const bool kept = keepWhatTheSaveReplaces(replacement, &save);
-        finishFileReplacement(replacement, false);
-        return !kept && save.oldContentsCopyPath.empty() &&
+        const bool kept = keepWhatTheSaveReplaces(found, &save.expected, save.kept);
+        file.cancel();
+        return !kept && save.kept.recoveryCopyOfLevelPath.empty() &&
                writeRecoveryCopy(level, gridOfType(1)).empty();
     });
     EXPECT_TRUE(outcome);

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "environment_setting.h"
+#include "platform/live_mark.h"
 #include "save/file_names.h"
-#include "save/working_copy_system.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "unprivileged.h"
@@ -160,18 +160,19 @@ TEST(WorkingCopy, TheNewestOrphanOfTheSameLevelIsOfferedAndTheOthersKept)
     EXPECT_TRUE(startsWith(found.newest.path, folder + orphan.namePrefix)) << found.newest.path;
     EXPECT_EQ(readFile(found.newest.path), levelOfType(6));
     EXPECT_TRUE(sameTypes(found.newest.grid, gridOfType(6)));
-    ASSERT_EQ(found.keptCopies.size(), 1u);
+    ASSERT_EQ(found.recoveryCopies.size(), 1u);
     const std::tm written = [] {
         const std::time_t then = std::time(nullptr) - 3 * 24 * 3600;
         return *std::localtime(&then);
     }();
     char date[16];
     std::strftime(date, sizeof date, "%Y-%m-%d", &written);
-    EXPECT_TRUE(startsWith(found.keptCopies[0], folder + "castle." + date)) << found.keptCopies[0];
-    EXPECT_EQ(readFile(found.keptCopies[0]), levelOfType(2));
+    EXPECT_TRUE(startsWith(found.recoveryCopies[0], folder + "castle." + date))
+        << found.recoveryCopies[0];
+    EXPECT_EQ(readFile(found.recoveryCopies[0]), levelOfType(2));
     std::set<std::string> expected = untouched;
     expected.insert(nameOf(found.newest.path));
-    expected.insert(nameOf(found.keptCopies[0]));
+    expected.insert(nameOf(found.recoveryCopies[0]));
     EXPECT_EQ(folderEntries(setting.recovery), expected) << "the version cut short is gone";
 
     EXPECT_TRUE(findEarlierWork(identifyLevel(setting.level), gridOfType(0)).newest.path.empty())
@@ -181,7 +182,7 @@ TEST(WorkingCopy, TheNewestOrphanOfTheSameLevelIsOfferedAndTheOthersKept)
                                         setting.folder.file("levels/../levels/castle.lvl")}) {
         EarlierWorkFound again = findEarlierWork(identifyLevel(spelling), gridOfType(0));
         EXPECT_EQ(again.newest.path, found.newest.path) << spelling;
-        EXPECT_TRUE(again.keptCopies.empty()) << spelling;
+        EXPECT_TRUE(again.recoveryCopies.empty()) << spelling;
         letGoOfEarlierWork(again.newest);
     }
     EarlierWorkFound whenSaved = findEarlierWork(identifyLevel(setting.level), gridOfType(6));
@@ -202,7 +203,7 @@ TEST(WorkingCopy, ALevelReachedThroughALinkIsNamedAfterItsFile)
     prepareWorkingCopy(copy, identifyLevel(link));
     ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(3)));
     EXPECT_TRUE(startsWith(copy.path, setting.recovery + "/castle.unsaved-")) << copy.path;
-    sys::unmarkWorkingCopy(copy);  // as if its editor was killed
+    sys::releaseLiveMark(copy.liveMark);  // as if its editor was killed
 
     EarlierWorkFound found = findEarlierWork(identifyLevel(setting.level), gridOfType(0));
     EXPECT_EQ(found.newest.path, copy.path);
@@ -232,7 +233,7 @@ TEST(WorkingCopy, TheVersionsOfOneRunAreOnePieceOfWork)
     plantVersion(folder + garbage, "garbage\n");
 
     EarlierWorkFound found = findEarlierWork(identifyLevel(setting.level), gridOfType(0));
-    EXPECT_TRUE(found.keptCopies.empty());
+    EXPECT_TRUE(found.recoveryCopies.empty());
     ASSERT_FALSE(found.newest.path.empty());
     EXPECT_EQ(readFile(found.newest.path), levelOfType(2));
     EXPECT_EQ(folderEntries(setting.recovery),
@@ -248,7 +249,7 @@ TEST(WorkingCopy, TakenOverAnEarlierCopyIsThisRunsOwn)
     WorkingCopy killed;
     prepareWorkingCopy(killed, identifyLevel(setting.level));
     ASSERT_TRUE(updateWorkingCopy(killed, gridOfType(3)));
-    sys::unmarkWorkingCopy(killed);
+    sys::releaseLiveMark(killed.liveMark);
 
     EarlierWorkFound found = findEarlierWork(identifyLevel(setting.level), gridOfType(0));
     ASSERT_EQ(found.newest.path, killed.path);
@@ -316,7 +317,7 @@ TEST(WorkingCopy, ARunningEditorsCopyIsNeverOfferedWhileItChanges)
     int offered = 0;
     for (int look = 0; look < 300; ++look) {
         EarlierWorkFound found = findEarlierWork(identifyLevel(level), gridOfType(0));
-        if (!found.newest.path.empty() || !found.keptCopies.empty()) ++offered;
+        if (!found.newest.path.empty() || !found.recoveryCopies.empty()) ++offered;
         letGoOfEarlierWork(found.newest);
     }
     EXPECT_EQ(offered, 0) << "of 300 looks";

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "save/file_replace.h"
+#include "save/save_file.h"
 #include "save/working_copy.h"
 #include "test_levels.h"
 

@@ -1,36 +1,56 @@
-// Working copies on Windows. A file held open can't be renamed over, so a
-// working copy is marked live by a named mutex of its name instead, which
-// the system closes whenever the editor ends, however it ends.
+// Files and paths on Windows: every name is opened by its UTF-16 form
+// with the long-path prefix.
 #include <windows.h>
 
 #include <cstdint>
-#include <cwchar>
 
-#include "level/windows_path.h"
-#include "save/file_names.h"
-#include "save/file_replace.h"
-#include "save/working_copy_system.h"
+#include "platform/files.h"
+#include "platform/path_names.h"
+#include "platform/windows/windows_path.h"
+
+const char* const sys::kFolderSeparators = "\\/";
+const char* const sys::kTextLineEnd = "\r\n";
 
 namespace {
 
-HANDLE handleOf(SystemHandle handle)
+// Windows says "path not found" both for a folder that is missing and for a
+// file where a folder should be; only the first is a level not made yet. The
+// nearest part of the path that exists tells them apart.
+bool passesThroughAFile(std::wstring path)
 {
-    return reinterpret_cast<HANDLE>(handle);
+    for (auto slash = path.find_last_of(L'\\'); slash != std::wstring::npos && slash > 0;
+         slash = path.find_last_of(L'\\')) {
+        path.resize(slash);
+        const DWORD found = GetFileAttributesW(path.c_str());
+        if (found != INVALID_FILE_ATTRIBUTES) return (found & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    }
+    return false;
 }
 
-// The mutex of a working copy, named by a hash of its file name, which is
-// the run's own (its random part), in the session's namespace.
-std::wstring liveMarkName(const std::string& copyName)
+// The long form of a folder's path, as it was written otherwise (relative,
+// either slash); the path itself where it has none (a drive's root, a path
+// too long for the call).
+std::wstring longFolder(const std::wstring& folder)
 {
-    std::wstring name = wideFromUtf8(copyName);
-    CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const wchar_t unit : name)
-        hash = (hash ^ static_cast<std::uint16_t>(unit)) * 1099511628211ull;
-    wchar_t markName[64];
-    std::swprintf(markName, sizeof markName / sizeof markName[0],
-                  L"Local\\gorvane-editor-working-%016llx", static_cast<unsigned long long>(hash));
-    return markName;
+    if (folder.empty() || folder.back() == L':') return folder;
+    std::wstring full(32768, L'\0');
+    const DWORD length =
+        GetLongPathNameW(folder.c_str(), full.data(), static_cast<DWORD>(full.size()));
+    if (length == 0 || length >= full.size()) return folder;
+    full.resize(length);
+    return full;
+}
+
+// The name of the file at `path` as its folder holds it: long, in its own
+// case. Empty if there is none, or the name would be taken as a pattern.
+std::wstring nameOnDisk(const std::string& path, const std::wstring& name)
+{
+    if (name.empty() || name.find_first_of(L"*?<>\"") != std::wstring::npos) return L"";
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(extendedPath(path).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return L"";
+    FindClose(search);
+    return found.cFileName;
 }
 
 // The path Windows itself gives an existing file or folder: short names
@@ -51,8 +71,42 @@ std::wstring finalPathOf(const std::wstring& path)
     CharUpperBuffW(final.data(), static_cast<DWORD>(final.size()));
     return final;
 }
-
 }  // namespace
+
+std::string sys::pathWithLongNames(const std::string& path)
+{
+    const std::wstring wide = wideFromUtf8(path);
+    const std::size_t slash = wide.find_last_of(L"\\/");
+    const std::wstring name = slash == std::wstring::npos ? wide : wide.substr(slash + 1);
+    const std::wstring onDisk = nameOnDisk(path, name);
+    if (slash == std::wstring::npos) return onDisk.empty() ? path : utf8FromWide(onDisk);
+    return utf8FromWide(longFolder(wide.substr(0, slash)) + wide[slash] +
+                        (onDisk.empty() ? name : onDisk));
+}
+
+PathKind sys::kindOfPath(const std::string& path, std::uint64_t* size)
+{
+    const std::wstring wide = extendedPath(path);
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &attributes)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) return PathKind::nothing;
+        if (error == ERROR_PATH_NOT_FOUND && !passesThroughAFile(wide)) return PathKind::nothing;
+        return PathKind::unreachable;
+    }
+    const DWORD notAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+    if ((attributes.dwFileAttributes & notAFile) != 0) return PathKind::somethingElse;
+    if (size != nullptr) {
+        *size =
+            (static_cast<std::uint64_t>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
+    }
+    return PathKind::regularFile;
+}
+
+std::filesystem::path sys::streamPathOf(const std::string& path)
+{
+    return std::filesystem::path(extendedPath(path));
+}
 
 std::string sys::levelIdentity(const std::string& levelPath)
 {
@@ -86,27 +140,6 @@ std::string sys::levelFileName(const std::string& levelPath, const std::string&)
     return fileNameOf(levelPath);
 }
 
-// The recovery folders are the user's own on Windows: a regular file there
-// is the user's. Its mutex, made by this run, marks it as held; one that
-// was there already is a running editor's.
-LiveMark sys::holdOrphanedWorkingCopy(const std::string& path, const std::string& copyName)
-{
-    LiveMark mark;
-    const DWORD attributes = GetFileAttributesW(extendedPath(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
-        return mark;
-    }
-    mark.name = takeLiveName(copyName);
-    return mark;
-}
-
-void sys::letGoOfWorkingCopy(LiveMark& mark)
-{
-    if (mark.name != kNoHandle) CloseHandle(handleOf(mark.name));
-    mark.name = kNoHandle;
-}
-
 std::chrono::system_clock::time_point sys::lastWritten(const std::string& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA facts;
@@ -120,42 +153,6 @@ std::chrono::system_clock::time_point sys::lastWritten(const std::string& path)
         static_cast<long long>(written.QuadPart - kStepsTo1970));
     return std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
-}
-
-SystemHandle sys::takeLiveName(const std::string& copyName)
-{
-    const HANDLE mutex = CreateMutexW(nullptr, FALSE, liveMarkName(copyName).c_str());
-    if (mutex == nullptr) return kNoHandle;
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(mutex);
-        return kNoHandle;
-    }
-    return reinterpret_cast<SystemHandle>(mutex);
-}
-
-// A file held open can't be renamed over: the file part is let go of at
-// once, and the mutex alone marks the copy.
-void sys::markWorkingCopyLive(WorkingCopy& copy, const LiveMark& mark)
-{
-    SystemHandle heldFile = mark.file;
-    closeHeldFile(heldFile);
-    if (copy.liveMark.name != mark.name) letGoOfWorkingCopy(copy.liveMark);
-    copy.liveMark.name = mark.name;
-}
-
-void sys::unmarkWorkingCopy(WorkingCopy& copy)
-{
-    letGoOfWorkingCopy(copy.liveMark);
-}
-
-sys::Renaming sys::renameWithoutReplacing(const std::string& from, const std::string& to)
-{
-    if (MoveFileExW(extendedPath(from).c_str(), extendedPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
-        return sys::Renaming::renamed;
-    }
-    const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? sys::Renaming::nameTaken
-                                                                       : sys::Renaming::failed;
 }
 
 bool sys::removeFile(const std::string& path)

@@ -129,7 +129,7 @@ TEST(WorkingCopyFiles, TheWorkIsFoundUnderEverySpellingOfTheLevel)
         EXPECT_EQ(found.newest.path.empty() ? "(nothing found)" : readFile(found.newest.path),
                   levelOfType(type))
             << c.spelling;
-        EXPECT_TRUE(found.keptCopies.empty()) << c.spelling;
+        EXPECT_TRUE(found.recoveryCopies.empty()) << c.spelling;
         letGoOfEarlierWork(found.newest);
         for (const std::string& name : folderEntries(setting.recovery)) {
             std::remove((setting.recovery + "/" + name).c_str());
@@ -162,7 +162,7 @@ TEST(WorkingCopyFiles, MovedToTheNextFolderItLeavesNoVersionBehind)
     EXPECT_TRUE(folderEntries(setting.temporary).empty());
     EarlierWorkFound found = findEarlierWork(identifyLevel(setting.level), gridOfType(2));
     EXPECT_EQ(found.newest.path, "") << "offered at the next start";
-    EXPECT_TRUE(found.keptCopies.empty());
+    EXPECT_TRUE(found.recoveryCopies.empty());
     letGoOfEarlierWork(found.newest);
 }
 
@@ -208,8 +208,8 @@ TEST(WorkingCopyFiles, ATakenDatedNameNeverStopsOrReplacesARecoveryCopy)
                        now - 60);
              EarlierWorkFound found = findEarlierWork(identifyLevel(setting.level), gridOfType(0));
              letGoOfEarlierWork(found.newest);
-             if (found.keptCopies.size() != 1) return std::string("(not one kept)");
-             return found.keptCopies[0];
+             if (found.recoveryCopies.size() != 1) return std::string("(not one recovery copy)");
+             return found.recoveryCopies[0];
          }},
     };
     for (const auto& c : cases) {
@@ -256,7 +256,7 @@ TEST(WorkingCopyFiles, NamesThatOnlyLookLikeAWorkingCopysAreLeftAlone)
 
     EarlierWorkFound found = findEarlierWork(identifyLevel(setting.level), gridOfType(0));
     EXPECT_EQ(found.newest.path, "");
-    EXPECT_TRUE(found.keptCopies.empty());
+    EXPECT_TRUE(found.recoveryCopies.empty());
     letGoOfEarlierWork(found.newest);
     EXPECT_EQ(folderEntries(setting.recovery), planted);
     for (const std::string& name : planted) {

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -541,10 +543,17 @@ void sys::syncFolder(const FileReplacement& replacement)
 }
 
 // The name goes first, while the file is still held, so no clean-up of
-// another save ever takes this one for a stale file.
+// another save ever takes this one for a stale file. Nothing is allocated:
+// this is the way out of a save cut short by memory running out.
 void sys::discardTemporaryFile(FileReplacement& replacement)
 {
-    unlinkat(descriptor(replacement.folderHandle),
-             inFolder(replacement, replacement.tempName).c_str(), 0);
+    const char* name = replacement.tempName.c_str();
+    char path[PATH_MAX];
+    if (replacement.folderHandle == kFolderByName) {
+        const int length =
+            std::snprintf(path, sizeof path, "%s/%s", replacement.folderPath.c_str(), name);
+        name = length > 0 && static_cast<std::size_t>(length) < sizeof path ? path : nullptr;
+    }
+    if (name != nullptr) unlinkat(descriptor(replacement.folderHandle), name, 0);
     closeFile(replacement.fileHandle);
 }

@@ -94,10 +94,10 @@ TEST_F(EditorEarlierWorkPosix, AFolderThatStopsTakingChangesLeavesNothingToOffer
         },
         kPatience))
         << "the copy never moved on";
-    // The version left behind is emptied once the new one has its name: a
-    // moment after the test may see that name.
+    // Emptied just after the new version has its name: not yet, perhaps,
+    // at the moment that name is seen.
     EXPECT_TRUE(waitUntil([&] { return readFile(leftBehind).empty(); }, kPatience))
-        << "the version left behind still holds work: " << readFile(leftBehind);
+        << "the version left behind still holds: " << readFile(leftBehind);
 
     const XWindow firstWindow = window;
     expectNothingOffered();  // while the first editor runs

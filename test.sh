@@ -96,7 +96,7 @@ fi
 # with nothing behind it. What a port to another system would start from.
 if cmake -S . -B build-strict -DGORVANE_STRICT_POSIX=ON -DGORVANE_WERROR=ON \
         -DGORVANE_BUILD_BENCH=OFF >/dev/null &&
-    cmake --build build-strict --target unit_tests -j"$jobs" >/dev/null; then
+    cmake --build build-strict --target unit_tests exhaustion_tests -j"$jobs" >/dev/null; then
     logged_tests "strict POSIX" "unit tests of the strict POSIX build" \
         --test-dir build-strict -L '^unit$' -j"$jobs" --timeout 300 --output-on-failure
 else

@@ -77,6 +77,11 @@ add_test(NAME view_tests_opengl COMMAND view_tests)
 set_tests_properties(view_tests_opengl PROPERTIES LABELS x11 RESOURCE_LOCK x_server
   ENVIRONMENT GORVANE_VIEW_DRIVER=opengl)
 
+# Holds a Wine session's desktop while the end-to-end tests start and end
+# editors in it.
+add_executable(session_keeper support/session_keeper.cpp)
+target_link_libraries(session_keeper PRIVATE user32)
+
 # A console as a shell's, which the end-to-end tests start the Windows
 # editor from: what the editor writes to it is read back from its screen.
 add_executable(windows_console support/windows_console.cpp)

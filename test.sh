@@ -149,7 +149,7 @@ fuzz_stage() {
 strict_posix_stage() {
     if cmake -S . -B build-strict -DGORVANE_STRICT_POSIX=ON -DGORVANE_WERROR=ON \
             -DGORVANE_BUILD_BENCH=OFF >/dev/null &&
-        cmake --build build-strict --target unit_tests level_reader_corpus -j"$jobs" \
+        cmake --build build-strict --target unit_tests exhaustion_tests level_reader_corpus -j"$jobs" \
             >/dev/null; then
         logged_tests "strict POSIX" "unit tests of the strict POSIX build" \
             --test-dir build-strict -L '^unit$' -j"$jobs" --timeout 300 --output-on-failure

@@ -222,9 +222,12 @@ FileResult SaveFile::commit(SystemHandle* heldFile)
     return result;
 }
 
+// Whether or not it was begun: a begin cut short by memory running out
+// holds what it had taken until then (the folder, the save lock, the
+// level), and lets go of it here, as the save file ends.
 void SaveFile::cancel()
 {
-    if (begun_) abandon(replacement_);
+    abandon(replacement_);
     begun_ = false;
 }
 

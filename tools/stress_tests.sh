@@ -9,8 +9,9 @@
 #
 # LOOPS (default 4) loops run for MINUTES (default 5) minutes, or until each
 # has made RUNS runs if that comes first; each run of a loop runs every
-# PROGRAM (default: unit_tests fault_tests view_tests editor_tests, from
-# BUILD/tests, BUILD defaulting to build) once, with GTEST_FILTER if given.
+# PROGRAM (default: unit_tests exhaustion_tests fault_tests view_tests
+# editor_tests, from BUILD/tests, BUILD defaulting to build) once, with
+# GTEST_FILTER if given.
 # With -w the programs are the tests of the Windows editor under Wine
 # (default: editor_wine_tests, in a BUILD configured with
 # GORVANE_WINDOWS_EDITOR), and each loop gets a Wine prefix of its own and a
@@ -27,7 +28,7 @@ while getopts "l:m:f:n:b:w" option; do
         n) runs=$OPTARG ;;
         b) build=$(cd "$OPTARG" && pwd) ;;
         w) wine=1 ;;
-        *) sed -n '2,18p' "$0" >&2; exit 2 ;;
+        *) sed -n '2,19p' "$0" >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -36,7 +37,7 @@ if [ ${#programs[@]} -eq 0 ]; then
     if [ "$wine" = 1 ]; then
         programs=(editor_wine_tests)
     else
-        programs=(unit_tests fault_tests view_tests editor_tests)
+        programs=(unit_tests exhaustion_tests fault_tests view_tests editor_tests)
     fi
 fi
 for program in "${programs[@]}"; do

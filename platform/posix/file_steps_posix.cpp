@@ -13,7 +13,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/file_steps.h"
@@ -380,7 +383,12 @@ bool sys::readFileProperties(const std::string& likeFile, FileProperties& proper
         return true;
     }
     const bool found = fstat(fd, &status) == 0;
-    if (found) properties = propertiesOf(fd, status);
+    try {
+        if (found) properties = propertiesOf(fd, status);
+    } catch (const std::bad_alloc&) {
+        close(fd);  // memory ran out reading its attributes: the save gives up
+        throw;
+    }
     close(fd);
     return found;
 }
@@ -406,10 +414,11 @@ void sys::removeStaleTemporaryFiles(const FileReplacement& replacement, const st
         close(listFd);
         return;
     }
+    // Names compared where they are: nothing allocated while the listing
+    // is open, so that memory running out can't leave it open.
     while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name.size() == prefix.size() + kTemporarySuffixLength &&
-            name.compare(0, prefix.size(), prefix) == 0) {
+        if (std::strlen(entry->d_name) == prefix.size() + kTemporarySuffixLength &&
+            prefix.compare(0, prefix.size(), entry->d_name, prefix.size()) == 0) {
             removeIfStale(folderFd, entry->d_name);
         }
     }
@@ -421,6 +430,9 @@ void sys::removeStaleTemporaryFiles(const FileReplacement& replacement, const st
 // removed the name: another name is tried then.
 FileResult sys::createTemporaryFile(FileReplacement& replacement, const std::string& name)
 {
+    // The name's copy is made first: memory that runs out once the file
+    // exists would leave it open and in the folder, with no name to find it.
+    std::string tempName = name;
     const int folderFd = descriptor(replacement.folderHandle);
     const std::string created = inFolder(replacement, name);
     const int fd =
@@ -436,7 +448,7 @@ FileResult sys::createTemporaryFile(FileReplacement& replacement, const std::str
         close(fd);
         return FileResult::nameTaken;
     }
-    replacement.tempName = name;
+    replacement.tempName.swap(tempName);
     replacement.fileHandle = fd;
     // The stream reopens the very file the descriptor holds where /proc
     // lets it, so nothing done to the name in between can redirect it.
@@ -531,10 +543,17 @@ void sys::syncFolder(const FileReplacement& replacement)
 }
 
 // The name goes first, while the file is still held, so no clean-up of
-// another save ever takes this one for a stale file.
+// another save ever takes this one for a stale file. Nothing is allocated:
+// this is the way out of a save cut short by memory running out.
 void sys::discardTemporaryFile(FileReplacement& replacement)
 {
-    unlinkat(descriptor(replacement.folderHandle),
-             inFolder(replacement, replacement.tempName).c_str(), 0);
+    const char* name = replacement.tempName.c_str();
+    char path[PATH_MAX];
+    if (replacement.folderHandle == kFolderByName) {
+        const int length =
+            std::snprintf(path, sizeof path, "%s/%s", replacement.folderPath.c_str(), name);
+        name = length > 0 && static_cast<std::size_t>(length) < sizeof path ? path : nullptr;
+    }
+    if (name != nullptr) unlinkat(descriptor(replacement.folderHandle), name, 0);
     closeFile(replacement.fileHandle);
 }

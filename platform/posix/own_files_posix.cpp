@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "platform/files.h"
 #include "platform/posix/held_files.h"
@@ -41,7 +42,12 @@ OwnFileReading sys::openOwnFileForReading(const std::string& path, std::ifstream
     }
     struct stat status;
     const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    if (regular) openHeldFile(fd, status, path, in);
+    try {
+        if (regular) openHeldFile(fd, status, path, in);
+    } catch (const std::bad_alloc&) {
+        close(fd);  // memory ran out on the way: the caller gives up the read
+        throw;
+    }
     close(fd);
     if (!regular) return OwnFileReading::nothing;
     return in.is_open() ? OwnFileReading::opened : OwnFileReading::unreadable;

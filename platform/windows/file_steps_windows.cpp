@@ -434,6 +434,9 @@ void sys::removeStaleTemporaryFiles(const FileReplacement& replacement, const st
 // opens the file by name beside the handle.
 FileResult sys::createTemporaryFile(FileReplacement& replacement, const std::string& name)
 {
+    // The name's copy is made first: memory that runs out once the file
+    // exists would leave it open and in the folder, with no name to find it.
+    std::string tempName = name;
     const HANDLE file = CreateFileW(inFolder(replacement, name).c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -445,7 +448,7 @@ FileResult sys::createTemporaryFile(FileReplacement& replacement, const std::str
         replacement.folderRefusesNewFiles = error == ERROR_ACCESS_DENIED;
         return FileResult::failed;
     }
-    replacement.tempName = name;
+    replacement.tempName.swap(tempName);
     replacement.fileHandle = systemHandle(file);
     replacement.streamPath = replacement.folderPath + "\\" + name;
     return FileResult::done;

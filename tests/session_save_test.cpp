@@ -1,0 +1,134 @@
+// The save that ends a session, when the level can't be written: the work
+// is wherever the result says, and nowhere has it been lost. A disk that
+// takes no more data is a file-size limit here (SIGXFSZ ignored, as the
+// editor does), which fails every write of a level's text while renames
+// and removals still work, as on a full disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "environment_setting.h"
+#include "save/level_save.h"
+#include "save/working_copy.h"
+#include "temp_folder.h"
+#include "test_levels.h"
+
+namespace {
+
+bool startsWith(const std::string& text, const std::string& start)
+{
+    return text.rfind(start, 0) == 0;
+}
+
+// While it is held, no file can grow past a few bytes: far less than a
+// level's text.
+struct FullDisk {
+    rlimit before{};
+    void (*signalBefore)(int) = SIG_DFL;
+    FullDisk()
+    {
+        signalBefore = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit limit = before;
+        limit.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, signalBefore);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+};
+
+const char* nameOf(SessionSaveResult result)
+{
+    switch (result) {
+    case SessionSaveResult::saved: return "saved";
+    case SessionSaveResult::alreadyHeld: return "alreadyHeld";
+    case SessionSaveResult::recovered: return "recovered";
+    case SessionSaveResult::earlierVersion: return "earlierVersion";
+    case SessionSaveResult::notSaved: return "notSaved";
+    }
+    return "?";
+}
+
+}  // namespace
+
+// Versions of the working copy are written (or refused by the full disk)
+// while the user edits, version N holding cells of type N; then the disk is
+// full when the session ends. A copy that holds the last changes becomes
+// the recovery copy under a dated name, even when a version before them was
+// refused; one a version behind stays where it is, as the only copy of the
+// work, and the result says so; with no copy at all, nothing claims one.
+TEST(SessionSave, OnAFullDiskTheWorkIsWhereTheResultSays)
+{
+    enum Version { written, refused };
+    const struct {
+        const char* what;
+        std::vector<Version> versions;
+        SessionSaveResult result;
+        int heldType;  // what the work's path holds: the type of that version
+    } cases[] = {
+        {"every version written", {written, written}, SessionSaveResult::recovered, 2},
+        {"a version refused, the next written over the copy",
+         {written, refused, written},
+         SessionSaveResult::recovered,
+         3},
+        {"the last version refused", {written, refused}, SessionSaveResult::earlierVersion, 1},
+        {"no version ever written", {refused}, SessionSaveResult::notSaved, 0},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const EnvironmentSetting state("XDG_STATE_HOME", folder.file("state").c_str());
+        const EnvironmentSetting tmpdir("TMPDIR", folder.file("temporary").c_str());
+        makeFolder(folder.file("temporary"));
+        const std::string level = folder.file("castle.lvl");
+        writeFile(level, levelOfType(0));
+        const std::string recovery = folder.file("state/gorvane-editor");
+
+        WorkingCopy copy;
+        prepareWorkingCopy(copy, identifyLevel(level));
+        int type = 0;
+        for (const Version version : c.versions) {
+            ++type;
+            if (version == written) {
+                ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(type))) << c.what;
+            } else {
+                const FullDisk full;
+                updateWorkingCopy(copy, gridOfType(type));
+            }
+        }
+        const std::string workingCopyPath = copy.path;
+        LevelSave save;
+        save.expected = {true, levelOfType(0)};
+        std::string workPath;
+        SessionSaveResult result;
+        {
+            const FullDisk full;
+            result = saveLevelOrRecoverTheWork(level, gridOfType(type), save, copy, workPath);
+        }
+
+        EXPECT_STREQ(nameOf(result), nameOf(c.result)) << c.what;
+        EXPECT_EQ(readFile(level), levelOfType(0)) << c.what;
+        const std::set<std::string> left = folderEntries(recovery);
+        if (c.result == SessionSaveResult::notSaved) {
+            EXPECT_EQ(workPath, "") << c.what;
+            EXPECT_TRUE(left.empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(readFile(workPath), levelOfType(c.heldType)) << c.what << ": " << workPath;
+        EXPECT_EQ(left, std::set<std::string>{workPath.substr(workPath.rfind('/') + 1)}) << c.what;
+        if (c.result == SessionSaveResult::recovered) {
+            EXPECT_TRUE(startsWith(workPath, recovery + "/castle.2")) << c.what << ": " << workPath;
+        } else {
+            EXPECT_EQ(workPath, workingCopyPath) << c.what;
+        }
+        EXPECT_TRUE(folderEntries(folder.file("temporary")).empty()) << c.what;
+    }
+}

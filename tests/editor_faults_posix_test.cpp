@@ -59,11 +59,14 @@ std::size_t countOf(const std::string& log, const std::string& words)
     return count;
 }
 
-// The editor's answer to a message box, if it shows one, then its status.
-int statusAfterAnyBox(EditorRun& run)
+// The editor's status after it showed a message box, which is answered, or
+// after it showed none: a box where none is wanted keeps the editor from
+// ending, and the status is -1.
+int statusAfterBox(EditorRun& run, bool boxShown)
 {
-    waitUntil([&] { return !isRunning(run) || waitForMessageBox(run, 0.0) != 0; }, kPatience);
-    if (isRunning(run)) answerMessageBox(run, kPatience);
+    if (boxShown) {
+        EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+    }
     return waitForExit(run, kPatience);
 }
 
@@ -194,8 +197,7 @@ struct UnwritableCase {
 
 // A level that can't be written at the quit, but whose file already holds
 // exactly what the editor shows (nothing changed): no box, no copy, status
-// 0, and one line on standard error. A level with no file at all, in a
-// folder that isn't there, still fails.
+// 0, and one line on standard error.
 TEST_F(EditorFaultsPosix, AnUnwritableLevelThatHoldsTheWorkLosesNothing)
 {
     const UnwritableCase cases[] = {
@@ -220,11 +222,17 @@ TEST_F(EditorFaultsPosix, AnUnwritableLevelThatHoldsTheWorkLosesNothing)
                       "\" could not be written, but it already holds the work.\n");
         chmod(work.file("levels/closed").c_str(), 0755);
     }
+}
 
+// A level with no file at all, in a folder that is missing, holds nothing
+// of the work: its save fails into a recovery copy, with a message box and
+// status 1.
+TEST_F(EditorFaultsPosix, ANewLevelInAMissingFolderFailsIntoARecoveryCopy)
+{
     start({"levels/missing/new.lvl"}, true, work.file("errors.log"));
     waitForFirstFrame();
     tapKey("Escape");
-    EXPECT_EQ(statusAfterAnyBox(run), 1);
+    EXPECT_EQ(statusAfterBox(run, true), 1);
     EXPECT_EQ(recoveryCopies().size(), 1u);
 }
 
@@ -234,6 +242,7 @@ struct LimitCase {
     const char* what;
     int resource;
     rlim_t limit;
+    bool boxShown;  // whether the limit leaves room for a message box
 };
 
 }  // namespace
@@ -244,8 +253,8 @@ struct LimitCase {
 TEST_F(EditorFaultsPosix, ASaveUnderALimitNamesWhereTheWorkIs)
 {
     const LimitCase cases[] = {
-        {"a file-size limit", RLIMIT_FSIZE, 100},
-        {"a descriptor limit", RLIMIT_NOFILE, 3},
+        {"a file-size limit", RLIMIT_FSIZE, 100, true},
+        {"a descriptor limit", RLIMIT_NOFILE, 3, false},
     };
     for (const LimitCase& limitCase : cases) {
         SCOPED_TRACE(limitCase.what);
@@ -281,7 +290,7 @@ TEST_F(EditorFaultsPosix, ASaveUnderALimitNamesWhereTheWorkIs)
             0);
         raiseFirstCell();
         tapKey("Escape");
-        EXPECT_EQ(statusAfterAnyBox(run), 1);
+        EXPECT_EQ(statusAfterBox(run, limitCase.boxShown), 1);
         std::string log(4096, '\0');
         const ssize_t got = read(reader, log.data(), log.size());
         log.resize(got > 0 ? static_cast<std::size_t>(got) : 0);

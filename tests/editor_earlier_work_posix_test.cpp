@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "editor_session.h"
+#include "started_process.h"
+#include "traced_calls.h"
 #include "unprivileged.h"
 
 // True once a tracer is attached to every thread of the process.
@@ -113,7 +115,7 @@ TEST_F(EditorEarlierWorkPosix, AFolderThatStopsTakingChangesLeavesNothingToOffer
 // asks once, about the newest; Yes saves it, and nothing of the run is left.
 TEST_F(EditorEarlierWorkPosix, AKillBetweenAVersionsWriteAndItsNameLosesNothing)
 {
-    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+    if (!straceInstalled()) GTEST_SKIP() << "no strace";
     const std::string original = levelWith(7, 7, '3');
     writeFile(work.file("levels/castle.lvl"), original);
     start({"levels/castle.lvl"});
@@ -121,17 +123,11 @@ TEST_F(EditorEarlierWorkPosix, AKillBetweenAVersionsWriteAndItsNameLosesNothing)
     switchMode(kRed);
     // The first version is made by renameat2, each later one by renameat:
     // the second of those is cut short.
-    const pid_t tracer = fork();
-    if (tracer == 0) {
-        execlp("strace", "strace", "-qq", "-f", "-o", "/dev/null", "-e", "trace=renameat", "-e",
-               "inject=renameat:signal=SIGKILL:when=2", "-p", std::to_string(run.pid).c_str(),
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
     struct Tracer {
         pid_t pid;
-        ~Tracer() { kill(pid, SIGKILL), waitpid(pid, nullptr, 0); }
-    } tracing{tracer};
+        ~Tracer() { killProcess(pid); }
+    } tracing{attachStrace(
+        run.pid, {"-e", "trace=renameat", "-e", "inject=renameat:signal=SIGKILL:when=2"})};
     ASSERT_TRUE(waitUntil([&] { return everyThreadTraced(run.pid); }, kPatience));
     for (char type = '1'; type <= '3' && isRunning(run); ++type) {
         raiseFirstCell();

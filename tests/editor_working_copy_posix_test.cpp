@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "editor_session.h"
+#include "started_process.h"
 
 namespace {
 
@@ -21,23 +22,14 @@ namespace {
 struct ReaderLock {
     pid_t pid = -1;
 
+    // In a process group of its own, so that flock's child goes with it.
     explicit ReaderLock(const std::string& path)
+        : pid(startProcess({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                            "/usr/bin/flock", "-s", path, "/bin/sleep", "600"},
+                           [] { setpgid(0, 0); }))
     {
-        pid = fork();
-        if (pid == 0) {
-            setpgid(0, 0);  // flock's child too goes with the group
-            execl("/usr/bin/setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                  "/usr/bin/flock", "-s", path.c_str(), "/bin/sleep", "600",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
     }
-    ~ReaderLock()
-    {
-        if (pid <= 0) return;
-        kill(-pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
+    ~ReaderLock() { killProcess(pid); }
 };
 
 // True once someone holds a lock on the file that an exclusive one can't
@@ -87,7 +79,25 @@ constexpr bool kAddressSanitizer = false;
 
 }  // namespace
 
-using EditorWorkingCopyPosix = Editor;
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+class EditorWorkingCopyPosix : public Editor {
+protected:
+    // Starts the editor on levels/castle.lvl, makes a change, then leaves it
+    // no room: its address space limited to what it uses ("as"), or its
+    // descriptors to those it has open ("nofile").
+    void startEditedWithNothingLeft(const std::string& resource)
+    {
+        std::remove(work.file("errors.log").c_str());
+        start({"levels/castle.lvl"}, false, work.file("errors.log"));
+        waitForFirstFrame();
+        editFirstCell();
+        if (resource == "as") {
+            limitTo(run.pid, "as", std::stoull(statusField(run.pid, "VmSize")) * 1024);
+        } else {
+            limitTo(run.pid, "nofile", static_cast<unsigned long long>(openDescriptors(run.pid)));
+        }
+    }
+};
 
 // A session ends the editor while another user's reader holds the level's
 // lock: SIGTERM, then SIGKILL a few seconds later, while the save still
@@ -133,16 +143,7 @@ TEST_F(EditorWorkingCopyPosix, AQuitWithNothingLeftSavesTheLevelAndEnds)
         const std::string original = levelWith(7, 7, '3');
         writeFile(work.file("levels/castle.lvl"), c.ownForm ? original : withCrLf(original));
         std::remove(work.file("levels/castle.lvl~").c_str());
-        std::remove(work.file("errors.log").c_str());
-        start({"levels/castle.lvl"}, false, work.file("errors.log"));
-        waitForFirstFrame();
-        editFirstCell();
-        if (resource == "as") {
-            const unsigned long long kib = std::stoull(statusField(run.pid, "VmSize"));
-            limitTo(run.pid, "as", kib * 1024);
-        } else {
-            limitTo(run.pid, "nofile", static_cast<unsigned long long>(openDescriptors(run.pid)));
-        }
+        startEditedWithNothingLeft(resource);
         tapKey("Escape");
         // What the save needs was set aside at the start: it saves, and
         // the editor ends with no message box to answer.
@@ -176,16 +177,7 @@ TEST_F(EditorWorkingCopyPosix, AQuitWithNothingLeftKeepsTheWorkOfAReadOnlyLevel)
         std::remove(level.c_str());
         writeFile(level, original);
         chmod(level.c_str(), 0444);
-        std::remove(work.file("errors.log").c_str());
-        start({"levels/castle.lvl"}, false, work.file("errors.log"));
-        waitForFirstFrame();
-        editFirstCell();
-        if (resource == "as") {
-            const unsigned long long kib = std::stoull(statusField(run.pid, "VmSize"));
-            limitTo(run.pid, "as", kib * 1024);
-        } else {
-            limitTo(run.pid, "nofile", static_cast<unsigned long long>(openDescriptors(run.pid)));
-        }
+        startEditedWithNothingLeft(resource);
         tapKey("Escape");
         if (c.boxShown) {
             EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";

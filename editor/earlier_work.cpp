@@ -3,8 +3,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "editor/error_message.h"
-#include "editor/standard_streams.h"
+#include "process/error_message.h"
+#include "process/standard_streams.h"
 #include "rules/shown_path.h"
 #include "save/file_names.h"
 

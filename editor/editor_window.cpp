@@ -12,19 +12,20 @@
 #include <system_error>
 #include <thread>
 
-#include "editor/display_density.h"
-#include "editor/error_message.h"
 #include "editor/final_save.h"
 #include "editor/hand_off_switch.h"
 #include "editor/level_view.h"
-#include "editor/outside_quit.h"
-#include "editor/program_path.h"
-#include "editor/quit_reserve.h"
-#include "editor/thread_room.h"
-#include "editor/window_hiding.h"
 #include "editor/window_icon.h"
 #include "editor/working_copy_updates.h"
 #include "level/file_system.h"
+#include "platform/display_density.h"
+#include "platform/program_path.h"
+#include "platform/reserve.h"
+#include "platform/window_hiding.h"
+#include "process/error_message.h"
+#include "process/outside_quit.h"
+#include "process/quit_reserve.h"
+#include "process/thread_room.h"
 #include "rules/data_folder.h"
 #include "rules/frame_beat.h"
 #include "rules/frame_rules.h"
@@ -65,7 +66,7 @@ bool failStart(const char* message)
     letGoOfAllThreadRoom();  // the message box may need it
     // The toolkit behind the box ends the process when it can't get what it
     // needs; the editor has not started.
-    endWithStatusOnAbort(kStatusNotStarted);
+    sys::endWithStatusOnAbort(kStatusNotStarted);
     if (message != nullptr) showErrorMessage(message);
     releaseEditor();
     return false;
@@ -79,7 +80,7 @@ bool failStart(const char* message)
 // at 100 %.
 ALLEGRO_DISPLAY* createWindow()
 {
-    const int scale = windowScaleFor(displayDotsPerInch());
+    const int scale = windowScaleFor(sys::displayDotsPerInch());
     const int width = kPlayfieldWidth * scale;
     const int height = kPlayfieldHeight * scale;
     const int flags = al_get_new_display_flags();
@@ -100,7 +101,7 @@ bool isFolder(const std::string& path)
 // (GORVANE_INSTALLED_DATA, from the program's folder).
 std::string spritesFolder()
 {
-    const std::string programFolder = folderOfProgram(programPath(), kFolderSeparators);
+    const std::string programFolder = folderOfProgram(sys::programPath(), kFolderSeparators);
     return chooseSpritesFolder(dataFolderCandidates(programFolder, GORVANE_INSTALLED_DATA),
                                isFolder);
 }
@@ -252,7 +253,7 @@ void runEventLoop(EditorState& state, LevelGrid& grid)
 // however long the library then takes to tear it down.
 void releaseEditor()
 {
-    if (display != nullptr) hideWindow(display);
+    if (display != nullptr) sys::hideWindow(display);
     if (display != nullptr) al_destroy_display(display);
     if (timer != nullptr) al_destroy_timer(timer);
     if (queue != nullptr) al_destroy_event_queue(queue);

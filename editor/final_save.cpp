@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "editor/quit_reserve.h"
-#include "editor/recovery_notices.h"
-#include "editor/standard_streams.h"
+#include "process/quit_reserve.h"
+#include "process/recovery_notices.h"
+#include "process/standard_streams.h"
 #include "editor/working_copy_updates.h"
 #include "rules/shown_path.h"
 #include "save/file_names.h"

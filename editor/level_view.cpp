@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "editor/error_message.h"
+#include "process/error_message.h"
 #include "level/cell_type.h"
 #include "rules/picture_fit.h"
 #include "rules/shown_path.h"

@@ -2,20 +2,21 @@
 // runs the editor window, and saves the level when the user quits.
 #include <string>
 
-#include "editor/command_line.h"
 #include "editor/earlier_work.h"
 #include "editor/editor_window.h"
-#include "editor/ending_deadline.h"
-#include "editor/error_message.h"
 #include "editor/final_save.h"
-#include "editor/outside_quit.h"
-#include "editor/process_start.h"
-#include "editor/quit_reserve.h"
-#include "editor/recovery_notices.h"
-#include "editor/session_end.h"
-#include "editor/standard_streams.h"
-#include "editor/usage.h"
 #include "level/level_grid.h"
+#include "platform/process_start.h"
+#include "platform/reserve.h"
+#include "platform/session_end.h"
+#include "process/command_line.h"
+#include "process/ending_deadline.h"
+#include "process/error_message.h"
+#include "process/outside_quit.h"
+#include "process/quit_reserve.h"
+#include "process/recovery_notices.h"
+#include "process/standard_streams.h"
+#include "process/usage.h"
 #include "rules/editor_state.h"
 #include "rules/shown_path.h"
 #include "save/level_save.h"
@@ -74,7 +75,7 @@ void endTheSession(const FinalSave& save)
     // The save has said what failed on standard error already.
     if (save.status != kStatusSaved && roomForMessageBox()) {
         liftEndingDeadline();
-        endWithStatusOnAbort(save.status);
+        sys::endWithStatusOnAbort(save.status);
         showMessageBox(save.failureMessage);
         setEndingDeadline(save.status);  // for the library's shutdown at exit
     }
@@ -84,9 +85,9 @@ void endTheSession(const FinalSave& save)
 
 int main(int argc, char** argv)
 {
-    openClosedStandardStreams();
-    letRefusedWritesFail();
-    const CommandLine commandLine = readCommandLine(programArguments(argc, argv));
+    sys::openClosedStandardStreams();
+    sys::letRefusedWritesFail();
+    const CommandLine commandLine = readCommandLine(sys::programArguments(argc, argv));
     if (commandLine.asksForUsage) {
         printUsage();
         return 0;
@@ -96,7 +97,7 @@ int main(int argc, char** argv)
     startEndingWatch();
     // From here on, an ending session ends the editor, even while a message
     // box says the level can't be read.
-    watchForSessionEnd();
+    sys::watchForSessionEnd(saveLevelAndExitNow);
     setEndingStatus(kStatusNotStarted);
     editorState = kStartState;
     initialiseGeometry(levelGrid);

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "editor/standard_streams.h"
+#include "process/standard_streams.h"
 #include "level/cell_type.h"
 #include "level/level_grid.h"
 

@@ -68,7 +68,7 @@ add_executable(view_tests
   support/window_image.cpp
   support/temp_folder.cpp
   support/temp_folder_windows.cpp)
-target_link_libraries(view_tests PRIVATE gorvane_view gtest_main gdi32)
+target_link_libraries(view_tests PRIVATE gorvane_editor gtest_main gdi32)
 add_test(NAME view_tests COMMAND view_tests)
 set_tests_properties(view_tests PROPERTIES LABELS x11 RESOURCE_LOCK x_server)
 # And through OpenGL, the driver the editor draws with where it can.

@@ -1,0 +1,17 @@
+// Standard error on POSIX systems: a terminal takes the UTF-8 bytes as they
+// are.
+#include "platform/standard_streams.h"
+
+namespace sys {
+
+bool sayOnConsole(const std::string&)
+{
+    return false;
+}
+
+bool standardOutputGoesNowhere()
+{
+    return false;
+}
+
+}  // namespace sys

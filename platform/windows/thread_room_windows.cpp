@@ -1,0 +1,16 @@
+// Windows sets no limit on a user's threads that a joined thread would
+// still count against: nothing to wait for.
+#include <windows.h>
+
+#include "platform/thread_room.h"
+
+namespace sys {
+
+long systemThreadNumber()
+{
+    return static_cast<long>(GetCurrentThreadId());
+}
+
+void waitUntilThreadsAreGone(const std::vector<long>&) {}
+
+}  // namespace sys

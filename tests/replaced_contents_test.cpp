@@ -240,7 +240,7 @@ TEST(ReplacedContents, AFullDiskClaimsNoBackup)
 // Before NAME~ is replaced by other contents, what it held goes to a
 // recovery copy; what holds nothing of anyone's (the same contents, an empty
 // file, a link, a FIFO) needs none, and nothing there holds the save up.
-TEST(ReplacedContents, AnEarlierNameTildeIsKeptBeforeItIsReplaced)
+TEST(ReplacedContents, AnOlderBackupIsKeptBeforeItIsReplaced)
 {
     const std::string work = levelOfType(2);  // what the level holds: not the blank level
     const struct {
@@ -292,7 +292,7 @@ TEST(ReplacedContents, AnEarlierNameTildeIsKeptBeforeItIsReplaced)
 
 // A NAME~ the user may not read can't be kept, so it isn't replaced: the
 // save fails, and the level stays as it was.
-TEST(ReplacedContents, AnEarlierNameTildeThatCannotBeReadStays)
+TEST(ReplacedContents, AnOlderBackupThatCannotBeReadStays)
 {
     OwnRecoveryFolder recovery;
     TempFolder folder;

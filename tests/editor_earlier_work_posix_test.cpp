@@ -17,23 +17,6 @@
 #include "traced_calls.h"
 #include "unprivileged.h"
 
-// True once a tracer is attached to every thread of the process.
-bool everyThreadTraced(pid_t pid)
-{
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    std::error_code error;
-    int threads = 0;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream status(task.path() / "status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("TracerPid:", 0) == 0 && std::atoi(line.c_str() + 10) == 0) return false;
-        }
-        ++threads;
-    }
-    return threads > 0;
-}
-
 class EditorEarlierWorkPosix : public Editor {
 protected:
     // The copies in a folder that holds other files too whose names begin

@@ -1,6 +1,8 @@
 #include "traced_calls.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -24,6 +26,22 @@ pid_t attachStrace(pid_t pid, const std::vector<std::string>& options)
     command.insert(command.end(), options.begin(), options.end());
     command.insert(command.end(), {"-p", std::to_string(pid)});
     return startProcess(command);
+}
+
+bool everyThreadTraced(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("TracerPid:", 0) == 0 && std::atoi(line.c_str() + 10) == 0) return false;
+        }
+        ++threads;
+    }
+    return threads > 0;
 }
 
 bool readTracedCall(const std::string& line, TracedCall& traced)

@@ -23,6 +23,10 @@ std::string tracedCommand(const std::string& command, const std::string& calls,
 // output goes nowhere. Stop it with killProcess.
 pid_t attachStrace(pid_t pid, const std::vector<std::string>& options);
 
+// True once a tracer is attached to every thread of the process: from then
+// on, what strace was told to do happens.
+bool everyThreadTraced(pid_t pid);
+
 // One line of a trace: the call's name, its first argument if that is a
 // number (a descriptor; -1 otherwise, or for AT_FDCWD), what it returned.
 struct TracedCall {

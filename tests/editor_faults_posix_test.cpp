@@ -306,63 +306,91 @@ TEST_F(EditorFaultsPosix, ASaveUnderALimitNamesWhereTheWorkIs)
     }
 }
 
-// Started under a limit of the user's processes too low for the threads
-// the editor and its libraries make (as a user of its own, since root
-// passes the limit, and one that no other test shares): it says so and
-// ends with status 255, or, where the limit leaves room enough, runs as
-// always; the library never ends it with an assertion.
-TEST_F(EditorFaultsPosix, TooFewThreadsEndTheStartWithItsMessage)
+namespace {
+
+// The editor copied where a user of its own may run it, in a folder where
+// that user may save the level.
+std::string editorForAUserOfItsOwn(const TempFolder& work)
 {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root, to start the editor as a user of its own";
-    const std::string user = std::to_string(40000 + getpid() % 20000);
     const std::string editor = work.file("gorvane-editor");
     std::filesystem::copy_file(EDITOR_PATH, editor);
     chmod(editor.c_str(), 0755);
     writeFile(work.file("levels/limited.lvl"), blankLevel());
     chmod(work.file("levels").c_str(), 0777);
     chmod(work.file("levels/limited.lvl").c_str(), 0666);
+    return editor;
+}
+
+// A user that no other test shares: root passes the limit of processes.
+std::string userOfItsOwn()
+{
+    return std::to_string(40000 + getpid() % 20000);
+}
+
+// The leak check at exit needs a thread of its own, which the limit
+// refuses: the exit status would be the sanitizer's.
+std::string sanitizerOptionsWithoutLeakCheck()
+{
+    const char* const options = std::getenv("ASAN_OPTIONS");
+    return options != nullptr && options[0] != '\0' ? std::string(options) + ":detect_leaks=0"
+                                                    : "detect_leaks=0";
+}
+
+}  // namespace
+
+// Started under a limit of the user's processes too low for the threads
+// the editor and its libraries make on any machine (the library's own and
+// at least one of the drawing driver's, as a user of its own): it says so
+// (in a message box too, where the limit leaves room for one) and ends with
+// status 255; the library never ends it with an assertion.
+TEST_F(EditorFaultsPosix, TooFewThreadsEndTheStartWithItsMessage)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to start the editor as a user of its own";
+    const std::string user = userOfItsOwn();
+    const std::string editor = editorForAUserOfItsOwn(work);
+    const std::string options = sanitizerOptionsWithoutLeakCheck();
+    const EnvironmentSetting noLeakCheck("ASAN_OPTIONS", options.c_str());
     const struct {
         int limit;
-        bool tooFew;  // whether the editor can't start on any machine
-    } cases[] = {{1, true}, {4, true}, {12, true}, {24, false}, {48, false}, {400, false}};
-    // The leak check at exit needs a thread of its own, which the limit
-    // refuses: the exit status would be the sanitizer's.
-    const char* const sanitizerOptions = std::getenv("ASAN_OPTIONS");
-    const std::string withoutLeakCheck = sanitizerOptions != nullptr && sanitizerOptions[0] != '\0'
-                                             ? std::string(sanitizerOptions) + ":detect_leaks=0"
-                                             : "detect_leaks=0";
-    const EnvironmentSetting noLeakCheck("ASAN_OPTIONS", withoutLeakCheck.c_str());
-    int started = 0;
+        bool boxShown;  // whether the limit leaves room for the box's own threads
+    } cases[] = {{1, false}, {4, false}, {12, true}};
     for (const auto& limitCase : cases) {
-        SCOPED_TRACE("a limit of " + std::to_string(limitCase.limit));
+        const int limit = limitCase.limit;
+        SCOPED_TRACE("a limit of " + std::to_string(limit));
         const std::string log = work.file("errors.log");
         run = startEditorProcess(
             "/usr/bin/setpriv", work.path,
             {"--reuid=" + user, "--regid=" + user, "--clear-groups", "/usr/bin/prlimit",
-             "--nproc=" + std::to_string(limitCase.limit), editor, "levels/limited.lvl"},
+             "--nproc=" + std::to_string(limit), editor, "levels/limited.lvl"},
             DisplayUse::inherited, false, log);
-        XWindow shown = 0;
-        waitUntil(
-            [&] {
-                if (!isRunning(run)) return true;
-                for (XWindow each : windowsOfProcess(run.pid)) {
-                    const WindowFacts facts = windowFacts(each);
-                    if (isEditorWindow(facts) || isMessageBox(facts)) shown = each;
-                }
-                return shown != 0;
-            },
-            kPatience);
-        if (shown != 0 && isEditorWindow(windowFacts(shown))) {
-            EXPECT_FALSE(limitCase.tooFew) << "it started";
-            ++started;
-            waitForFirstFrame();
-            tapKey("Escape");
-            EXPECT_EQ(waitForExit(run, kPatience), 0) << readFile(log);
-            continue;
+        if (limitCase.boxShown) {
+            EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
         }
-        if (shown != 0) answerMessageBox(run, kPatience);
+        // A box where none is wanted keeps the editor from ending.
         EXPECT_EQ(waitForExit(run, kPatience), 255) << readFile(log);
         EXPECT_EQ(readFile(log).rfind("Failed to create a thread!\n", 0), 0u) << readFile(log);
     }
-    EXPECT_GE(started, 1) << "no limit was high enough";
+}
+
+// Under a limit that leaves room enough on any machine (the drawing driver
+// counts no more than 32 processors), the editor runs as always.
+TEST_F(EditorFaultsPosix, EnoughThreadsLetTheEditorRunAsAlways)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to start the editor as a user of its own";
+    const std::string user = userOfItsOwn();
+    const std::string editor = editorForAUserOfItsOwn(work);
+    const std::string options = sanitizerOptionsWithoutLeakCheck();
+    const EnvironmentSetting noLeakCheck("ASAN_OPTIONS", options.c_str());
+    for (const int limit : {64, 400}) {
+        SCOPED_TRACE("a limit of " + std::to_string(limit));
+        const std::string log = work.file("errors.log");
+        run = startEditorProcess(
+            "/usr/bin/setpriv", work.path,
+            {"--reuid=" + user, "--regid=" + user, "--clear-groups", "/usr/bin/prlimit",
+             "--nproc=" + std::to_string(limit), editor, "levels/limited.lvl"},
+            DisplayUse::inherited, false, log);
+        waitForFirstFrame();
+        tapKey("Escape");
+        EXPECT_EQ(waitForExit(run, kPatience), 0) << readFile(log);
+    }
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "child_step.h"
 #include "environment_setting.h"
 #include "save/file_replace.h"
 #include "save/kept_copies.h"
@@ -68,17 +69,6 @@ struct OwnRecoveryFolder {
         return names.size() == 1 ? readFile(path() + "/" + *names.begin()) : "(not one copy)";
     }
 };
-
-// A step run in a child process, as root still, whose result is its exit
-// status; for what a test must not do to its own process.
-bool runInChild(const std::function<bool()>& step)
-{
-    const pid_t child = fork();
-    if (child == 0) _exit(step() ? 0 : 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 const std::string kNotes = "Notes, not a level.\n";
 const std::string kOlderCopy = "an older copy, of other work";
@@ -141,13 +131,10 @@ bool runWithNoRecoveryFolder(const std::string& base, const std::function<bool()
     writeFile(base + "/state", "a file where the state folder would be");
     const EnvironmentSetting state("XDG_STATE_HOME", (base + "/state").c_str());
     const EnvironmentSetting tmpdir("TMPDIR", nullptr);
-    return runInChild([&] {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", "/tmp", "tmpfs", MS_RDONLY, "size=16k") != 0) {
-            return false;
-        }
-        return step();
+    return runInChildProcess(step, [] {
+        return unshare(CLONE_NEWNS) == 0 &&
+               mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", "/tmp", "tmpfs", MS_RDONLY, "size=16k") == 0;
     });
 }
 

@@ -308,25 +308,6 @@ TEST_F(EditorFaultsPosix, ASaveUnderALimitNamesWhereTheWorkIs)
 
 namespace {
 
-// The editor copied where a user of its own may run it, in a folder where
-// that user may save the level.
-std::string editorForAUserOfItsOwn(const TempFolder& work)
-{
-    const std::string editor = work.file("gorvane-editor");
-    std::filesystem::copy_file(EDITOR_PATH, editor);
-    chmod(editor.c_str(), 0755);
-    writeFile(work.file("levels/limited.lvl"), blankLevel());
-    chmod(work.file("levels").c_str(), 0777);
-    chmod(work.file("levels/limited.lvl").c_str(), 0666);
-    return editor;
-}
-
-// A user that no other test shares: root passes the limit of processes.
-std::string userOfItsOwn()
-{
-    return std::to_string(40000 + getpid() % 20000);
-}
-
 // The leak check at exit needs a thread of its own, which the limit
 // refuses: the exit status would be the sanitizer's.
 std::string sanitizerOptionsWithoutLeakCheck()
@@ -336,6 +317,39 @@ std::string sanitizerOptionsWithoutLeakCheck()
                                                     : "detect_leaks=0";
 }
 
+// The editor on levels/limited.lvl under a limit of the user's processes,
+// run by a user of its own (root passes the limit) that no other test
+// shares, from a copy that user may run, in a folder where it may save;
+// standard error to errors.log.
+class EditorUnderAProcessLimit : public Editor {
+protected:
+    void SetUp() override
+    {
+        Editor::SetUp();
+        if (geteuid() != 0) GTEST_SKIP() << "needs root, to start the editor as a user of its own";
+        std::filesystem::copy_file(EDITOR_PATH, editor);
+        chmod(editor.c_str(), 0755);
+        writeFile(work.file("levels/limited.lvl"), blankLevel());
+        chmod(work.file("levels").c_str(), 0777);
+        chmod(work.file("levels/limited.lvl").c_str(), 0666);
+    }
+
+    void startUnderLimit(int limit)
+    {
+        run = startEditorProcess(
+            "/usr/bin/setpriv", work.path,
+            {"--reuid=" + user, "--regid=" + user, "--clear-groups", "/usr/bin/prlimit",
+             "--nproc=" + std::to_string(limit), editor, "levels/limited.lvl"},
+            DisplayUse::inherited, false, log);
+    }
+
+    const std::string user = std::to_string(40000 + getpid() % 20000);
+    const std::string editor = work.file("gorvane-editor");
+    const std::string log = work.file("errors.log");
+    const std::string options = sanitizerOptionsWithoutLeakCheck();
+    const EnvironmentSetting noLeakCheck{"ASAN_OPTIONS", options.c_str()};
+};
+
 }  // namespace
 
 // Started under a limit of the user's processes too low for the threads
@@ -343,13 +357,8 @@ std::string sanitizerOptionsWithoutLeakCheck()
 // at least one of the drawing driver's, as a user of its own): it says so
 // (in a message box too, where the limit leaves room for one) and ends with
 // status 255; the library never ends it with an assertion.
-TEST_F(EditorFaultsPosix, TooFewThreadsEndTheStartWithItsMessage)
+TEST_F(EditorUnderAProcessLimit, TooFewThreadsEndTheStartWithItsMessage)
 {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root, to start the editor as a user of its own";
-    const std::string user = userOfItsOwn();
-    const std::string editor = editorForAUserOfItsOwn(work);
-    const std::string options = sanitizerOptionsWithoutLeakCheck();
-    const EnvironmentSetting noLeakCheck("ASAN_OPTIONS", options.c_str());
     const struct {
         int limit;
         bool boxShown;  // whether the limit leaves room for the box's own threads
@@ -357,12 +366,7 @@ TEST_F(EditorFaultsPosix, TooFewThreadsEndTheStartWithItsMessage)
     for (const auto& limitCase : cases) {
         const int limit = limitCase.limit;
         SCOPED_TRACE("a limit of " + std::to_string(limit));
-        const std::string log = work.file("errors.log");
-        run = startEditorProcess(
-            "/usr/bin/setpriv", work.path,
-            {"--reuid=" + user, "--regid=" + user, "--clear-groups", "/usr/bin/prlimit",
-             "--nproc=" + std::to_string(limit), editor, "levels/limited.lvl"},
-            DisplayUse::inherited, false, log);
+        startUnderLimit(limit);
         if (limitCase.boxShown) {
             EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
         }
@@ -374,21 +378,11 @@ TEST_F(EditorFaultsPosix, TooFewThreadsEndTheStartWithItsMessage)
 
 // Under a limit that leaves room enough on any machine (the drawing driver
 // counts no more than 32 processors), the editor runs as always.
-TEST_F(EditorFaultsPosix, EnoughThreadsLetTheEditorRunAsAlways)
+TEST_F(EditorUnderAProcessLimit, EnoughThreadsLetTheEditorRunAsAlways)
 {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root, to start the editor as a user of its own";
-    const std::string user = userOfItsOwn();
-    const std::string editor = editorForAUserOfItsOwn(work);
-    const std::string options = sanitizerOptionsWithoutLeakCheck();
-    const EnvironmentSetting noLeakCheck("ASAN_OPTIONS", options.c_str());
     for (const int limit : {64, 400}) {
         SCOPED_TRACE("a limit of " + std::to_string(limit));
-        const std::string log = work.file("errors.log");
-        run = startEditorProcess(
-            "/usr/bin/setpriv", work.path,
-            {"--reuid=" + user, "--regid=" + user, "--clear-groups", "/usr/bin/prlimit",
-             "--nproc=" + std::to_string(limit), editor, "levels/limited.lvl"},
-            DisplayUse::inherited, false, log);
+        startUnderLimit(limit);
         waitForFirstFrame();
         tapKey("Escape");
         EXPECT_EQ(waitForExit(run, kPatience), 0) << readFile(log);

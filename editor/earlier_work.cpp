@@ -31,7 +31,7 @@ Answer askAboutWork(const std::string& levelPath, const EarlierWork& work)
             "\". Its work, last changed on " + shownTime(work.changed) +
             ", was kept.\n\nYes opens that work; when you quit, it is saved and the level as it "
             "is now is kept as \"" +
-            shownPath(earlierContentsName(fileNameOf(levelPath))) +
+            shownPath(backupName(fileNameOf(levelPath))) +
             "\".\nNo opens the level as it is now and keeps the work in a recovery copy.");
 }
 
@@ -45,7 +45,7 @@ void takeTypes(LevelGrid& grid, const LevelGrid& work)
     }
 }
 
-void tellOfKeptWork(const std::string& levelPath, const std::string& copy)
+void tellOfRecoveryCopy(const std::string& levelPath, const std::string& copy)
 {
     sayOnStandardError("Unsaved work on \"" + shownPath(levelPath) +
                        "\" from an earlier run was kept in \"" + shownPath(copy) + "\".");
@@ -53,23 +53,24 @@ void tellOfKeptWork(const std::string& levelPath, const std::string& copy)
 
 }  // namespace
 
-void offerEarlierWork(const std::string& levelPath, bool keepLevelOnYes, LevelGrid& grid,
+void offerEarlierWork(const LevelIdentity& level, bool backUpLevelOnYes, LevelGrid& grid,
                       ExpectedFile& expected, EarlierWork& takenOver)
 {
-    EarlierWorkFound found = findEarlierWork(levelPath, grid);
-    for (const std::string& copy : found.keptCopies) tellOfKeptWork(levelPath, copy);
+    const std::string& levelPath = level.levelPath;
+    EarlierWorkFound found = findEarlierWork(level, grid);
+    for (const std::string& copy : found.recoveryCopies) tellOfRecoveryCopy(levelPath, copy);
     EarlierWork& work = found.newest;
     if (work.path.empty()) return;
     switch (askAboutWork(levelPath, work)) {
     case Answer::yes:
         takeTypes(grid, work.grid);
-        if (keepLevelOnYes) expected = ExpectedFile{};
+        if (backUpLevelOnYes) expected = ExpectedFile{};
         sayOnStandardError("Opened the unsaved work on \"" + shownPath(levelPath) +
                            "\" from an earlier run, which \"" + shownPath(work.path) +
                            "\" keeps until the level is saved.");
         takenOver = work;
         return;
-    case Answer::no: tellOfKeptWork(levelPath, keepAsRecoveryCopy(work, levelPath)); return;
+    case Answer::no: tellOfRecoveryCopy(levelPath, keepAsRecoveryCopy(work, level)); return;
     case Answer::none:
         sayOnStandardError("Unsaved work on \"" + shownPath(levelPath) +
                            "\" from an earlier run is in \"" + shownPath(work.path) + "\".");

@@ -15,10 +15,11 @@
 #include "editor/final_save.h"
 #include "editor/hand_off_switch.h"
 #include "editor/level_view.h"
+#include "editor/session.h"
 #include "editor/window_icon.h"
 #include "editor/working_copy_updates.h"
-#include "level/file_system.h"
 #include "platform/display_density.h"
+#include "platform/files.h"
 #include "platform/program_path.h"
 #include "platform/reserve.h"
 #include "platform/window_hiding.h"
@@ -93,7 +94,7 @@ ALLEGRO_DISPLAY* createWindow()
 bool isFolder(const std::string& path)
 {
     std::error_code error;
-    return std::filesystem::is_directory(streamPathOf(path), error);
+    return std::filesystem::is_directory(sys::streamPathOf(path), error);
 }
 
 // The working folder's sprites when it has them; else those the program
@@ -101,7 +102,7 @@ bool isFolder(const std::string& path)
 // (GORVANE_INSTALLED_DATA, from the program's folder).
 std::string spritesFolder()
 {
-    const std::string programFolder = folderOfProgram(sys::programPath(), kFolderSeparators);
+    const std::string programFolder = folderOfProgram(sys::programPath(), sys::kFolderSeparators);
     return chooseSpritesFolder(dataFolderCandidates(programFolder, GORVANE_INSTALLED_DATA),
                                isFolder);
 }
@@ -196,24 +197,23 @@ void followTheBeat(BeatAccount& beat)
     if (due.tick) recordEvent(pendingInput, event_code::timer, 0);
 }
 
-// One frame: the keys change the grid under the lock; the picture is drawn
-// only if it changed or the window lost it. A changed grid goes to the
-// working copy's writer only once the picture is shown, so that the
-// writer's work, which may start at once, never shares the moment the
+// One frame: the keys change the grid under the session's lock; the
+// picture is drawn only if it changed or the window lost it. A changed grid
+// goes to the working copy's writer only once the picture is shown, so that
+// the writer's work, which may start at once, never shares the moment the
 // frame is drawn. (Only this thread changes the grid, so it reads it
 // without the lock; a save from another thread, which holds the lock, has
 // taken the newest grid already.) True if the timer may sleep.
 bool runFrame(EditorState& state, LevelGrid& grid)
 {
-    const bool appliesKeys = keysPending(pendingInput);
-    bool draws = false;
+    FrameOutcome frame;
     {
-        const std::lock_guard<std::mutex> hold(finalSaveLock());
-        draws = runFrameRules(pendingInput, state, grid, shownPicture);
+        const std::lock_guard<std::mutex> hold(session().lock);
+        frame = runFrameRules(pendingInput, state, grid, shownPicture);
     }
-    if (draws) drawFrame(grid, state);
-    if (appliesKeys && gridHandOffOn()) noteGridForWorkingCopy(grid);
-    return timerMaySleep(appliesKeys, draws, pendingInput);
+    if (frame.draws) drawFrame(grid, state);
+    if (frame.gridChanged && gridHandOffOn()) handOverChangedGrid(grid);
+    return timerMaySleep(frame.appliedKeys, frame.draws, pendingInput);
 }
 
 }  // namespace
@@ -221,7 +221,7 @@ bool runFrame(EditorState& state, LevelGrid& grid)
 void runEventLoop(EditorState& state, LevelGrid& grid)
 {
     pendingInput = PendingInput{};
-    shownPicture = ShownPicture{};  // nothing shown: the first frame draws
+    shownPicture = nothingShownYet(grid);  // the first frame draws
     // The timer was started a moment ago, as start-up's last step: its
     // ticks set the grid the beat keeps to.
     BeatAccount beat = startBeatAccount(al_get_time(), kFramePeriod);

@@ -3,21 +3,15 @@
 #include <cstdlib>
 #include <new>
 
+#include "editor/session.h"
+#include "editor/working_copy_updates.h"
 #include "process/quit_reserve.h"
 #include "process/recovery_notices.h"
 #include "process/standard_streams.h"
-#include "editor/working_copy_updates.h"
 #include "rules/shown_path.h"
 #include "save/file_names.h"
 
 namespace {
-
-std::mutex saveLock;
-std::string levelPath;
-LevelGrid* levelGrid = nullptr;
-LevelSave levelSave;
-bool saveMade = false;
-FinalSave outcome;
 
 // The longest message a failed save gives: the level's path and the
 // copy's, each as long as a path may be, and the words around them. Its
@@ -25,11 +19,11 @@ FinalSave outcome;
 // made when memory has run out.
 constexpr std::size_t kLongestFailureMessage = 3 * 4096 * kShownBytesPerByte + 256;
 
-void setFailureMessage(SessionSaveResult result, const std::string& workPath)
+void setFailureMessage(Session& state, SessionSaveResult result, const std::string& workPath)
 {
-    std::string& message = outcome.failureMessage;
+    std::string& message = state.outcome.failureMessage;
     message.assign("Failed to save level file \"");
-    appendShownPath(message, levelPath);
+    appendShownPath(message, state.levelPath);
     message.append("\"! ");
     if (result == SessionSaveResult::notSaved) {
         message.append("The level was not saved.");
@@ -42,94 +36,95 @@ void setFailureMessage(SessionSaveResult result, const std::string& workPath)
     message.append("\".");
 }
 
+// What the save did, on standard error: where it put the level's former
+// contents, and what failed.
+void tellOfTheSave(const Session& state, SessionSaveResult result)
+{
+    try {
+        tellOfBackupAndRecoveryCopies(state.levelPath, state.levelSave);
+        if (result == SessionSaveResult::alreadyHeld) {
+            sayOnStandardError("The level file \"" + shownPath(state.levelPath) +
+                               "\" could not be written, but it already holds the work.");
+        }
+    } catch (const std::bad_alloc&) {
+        // Where the former contents went can't be said; they are kept.
+    }
+    tellOfRefusedRecoveryFolders();
+    if (state.outcome.status != kStatusSaved) sayOnStandardError(state.outcome.failureMessage);
+}
+
 // Before the save may wait for anything (another save's lock, a slow disk),
 // the working copy holds every change. Every copy is made before anything
 // is said about it or the save: saying can fail, or hang on a stream
 // nobody reads, and must never cost a copy.
-void saveLevel()
+void saveLevel(Session& state)
 {
     releaseForQuit();
     // A working copy whose writer hangs in its disk is left alone.
-    WorkingCopy* const finished = finishWorkingCopyUpdates(*levelGrid);
+    WorkingCopy* const finished = finishWorkingCopyUpdates(state.grid);
     WorkingCopy none;
     WorkingCopy& workingCopy = finished != nullptr ? *finished : none;
-    levelSave.keptCopyPath.clear();
+    state.levelSave.kept.backupPath.clear();
     // Room for the copy's path, taken while the reserve is there.
     std::string recoveryCopyPath;
     recoveryCopyPath.reserve(kLongestFailureMessage);
-    const SessionSaveResult result =
-        saveLevelOrRecoverTheWork(levelPath, *levelGrid, levelSave, workingCopy, recoveryCopyPath);
+    const SessionSaveResult result = saveLevelOrRecoverTheWork(
+        state.levelPath, state.grid, state.levelSave, workingCopy, recoveryCopyPath);
     // A level that already holds the work has lost nothing.
     const bool saved =
         result == SessionSaveResult::saved || result == SessionSaveResult::alreadyHeld;
-    outcome.status = saved ? kStatusSaved : kStatusNotSaved;
-    if (!saved) setFailureMessage(result, recoveryCopyPath);
-    try {
-        tellOfKeptCopy(levelPath, levelSave);
-        if (result == SessionSaveResult::alreadyHeld) {
-            sayOnStandardError("The level file \"" + shownPath(levelPath) +
-                               "\" could not be written, but it already holds the work.");
-        }
-    } catch (const std::bad_alloc&) {
-        // Where the earlier contents went can't be said; they are kept.
-    }
-    tellOfRefusedRecoveryFolders();
-    if (!saved) sayOnStandardError(outcome.failureMessage);
+    state.outcome.status = saved ? kStatusSaved : kStatusNotSaved;
+    if (!saved) setFailureMessage(state, result, recoveryCopyPath);
+    tellOfTheSave(state, result);
 }
 
 }  // namespace
 
-void tellOfKeptCopy(const std::string& path, const LevelSave& save)
+void tellOfBackupAndRecoveryCopies(const std::string& path, const LevelSave& save)
 {
     const std::string kept = "\" were kept in \"";
-    if (!save.oldContentsCopyPath.empty()) {
+    if (!save.kept.recoveryCopyOfLevelPath.empty()) {
         sayOnStandardError("The earlier contents of \"" + shownPath(path) + kept +
-                           shownPath(save.oldContentsCopyPath) + "\".");
+                           shownPath(save.kept.recoveryCopyOfLevelPath) + "\".");
     }
-    if (!save.olderKeptCopyPath.empty()) {
-        sayOnStandardError(
-            "The earlier contents of \"" +
-            shownPath(pathInFolder(folderOf(path), earlierContentsName(fileNameOf(path)))) + kept +
-            shownPath(save.olderKeptCopyPath) + "\".");
+    if (!save.kept.recoveryCopyOfBackupPath.empty()) {
+        sayOnStandardError("The earlier contents of \"" +
+                           shownPath(pathInFolder(folderOf(path), backupName(fileNameOf(path)))) +
+                           kept + shownPath(save.kept.recoveryCopyOfBackupPath) + "\".");
     }
-    if (!save.keptCopyPath.empty()) {
+    if (!save.kept.backupPath.empty()) {
         sayOnStandardError("The earlier contents of \"" + shownPath(path) + kept +
-                           shownPath(save.keptCopyPath) + "\".");
+                           shownPath(save.kept.backupPath) + "\".");
     }
 }
 
-void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFile& expected,
-                      EarlierWork& takenOver)
+void prepareFinalSave(const std::string& path, const ExpectedFile& expected)
 {
-    const std::lock_guard<std::mutex> hold(saveLock);
-    levelPath = path;
-    levelGrid = &grid;
-    levelSave.expected = expected;
-    outcome.failureMessage.reserve(kLongestFailureMessage);
-    startWorkingCopyUpdates(path, grid, takenOver);
-}
-
-std::mutex& finalSaveLock()
-{
-    return saveLock;
+    Session& state = session();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    state.levelPath = path;
+    state.levelSave.expected = expected;
+    state.outcome.failureMessage.reserve(kLongestFailureMessage);
+    state.prepared = true;
 }
 
 const FinalSave& saveLevelOnce()
 {
-    const std::lock_guard<std::mutex> hold(saveLock);
-    if (!saveMade) {
-        saveLevel();
-        saveMade = true;
+    Session& state = session();
+    const std::lock_guard<std::mutex> hold(state.lock);
+    if (!state.saveMade) {
+        saveLevel(state);
+        state.saveMade = true;
     }
-    return outcome;
+    return state.outcome;
 }
 
 void saveLevelAndExitNow()
 {
-    bool started;
+    bool prepared;
     {
-        const std::lock_guard<std::mutex> hold(saveLock);
-        started = levelGrid != nullptr;
+        const std::lock_guard<std::mutex> hold(session().lock);
+        prepared = session().prepared;
     }
-    std::_Exit(started ? saveLevelOnce().status : kStatusNotStarted);
+    std::_Exit(prepared ? saveLevelOnce().status : kStatusNotStarted);
 }

@@ -4,44 +4,29 @@
 // the work goes to a recovery copy.
 #pragma once
 
-#include <mutex>
 #include <string>
 
-#include "level/level_grid.h"
+#include "editor/session.h"
 #include "save/level_save.h"
 
-constexpr int kStatusSaved = 0;
-constexpr int kStatusNotSaved = 1;
-constexpr int kStatusNotStarted = -1;  // the editor could not start: nothing saved
+// Where the session's grid is saved, and what the save should find in the
+// file there; set once the editor has started and the working copy is
+// prepared (working_copy_updates.h). Before that there is no work to save.
+void prepareFinalSave(const std::string& path, const ExpectedFile& expected);
 
-struct FinalSave {
-    int status = kStatusSaved;
-    std::string failureMessage;  // what the user must be told, empty when the level was saved
-};
+// Says on standard error where a save put the level's former contents, if
+// it did: its backup (NAME~), and the recovery copies made where a backup
+// could not be written or replaced one.
+void tellOfBackupAndRecoveryCopies(const std::string& levelPath, const LevelSave& save);
 
-// What the session saves, and where; set once the editor has started. Before
-// that there is no work to save. From here on a working copy of the level
-// is kept as it changes: the earlier run's copy in `takenOver` where there
-// is one.
-void prepareFinalSave(const std::string& path, LevelGrid& grid, const ExpectedFile& expected,
-                      EarlierWork& takenOver);
-
-// Says on standard error where a save kept the file's earlier contents, if
-// it did.
-void tellOfKeptCopy(const std::string& levelPath, const LevelSave& save);
-
-// The final save's lock. The event loop holds it while keys change the
-// grid, so that a save made from another thread (a lost display) never sees
-// a change half-made.
-std::mutex& finalSaveLock();
-
-// Saves the level, once: a later call, from any thread, waits for the first
-// one and returns its outcome. What went wrong, and any earlier contents
-// kept beside the level, are also written to standard error, the one place
-// left to say it when the display is gone. The working copy is brought up
-// to date first, and removed once the level is saved; if the save fails, it
-// becomes the recovery copy. A save that runs out of memory fails, its work
-// in the working copy, or in a recovery copy.
+// Saves the session's grid to the level, once: a later call, from any
+// thread, waits for the first one and returns its outcome. What went
+// wrong, and any backup or recovery copy of the level's former contents,
+// are also written to standard error, the one place left to say it when
+// the display is gone. The working copy is brought up to date first, and
+// removed once the level is saved; if the save fails, it becomes the
+// recovery copy. A save that runs out of memory fails, its work in the
+// working copy, or in a recovery copy.
 const FinalSave& saveLevelOnce();
 
 // For when the editor can't go on: saves, then ends the process at once,

@@ -5,6 +5,8 @@
 #include "editor/earlier_work.h"
 #include "editor/editor_window.h"
 #include "editor/final_save.h"
+#include "editor/session.h"
+#include "editor/working_copy_updates.h"
 #include "level/level_grid.h"
 #include "platform/process_start.h"
 #include "platform/reserve.h"
@@ -24,15 +26,14 @@
 
 namespace {
 
-LevelGrid levelGrid;
 EditorState editorState;
 
 // Reading writes nothing and has nothing to save yet, and a huge file opened
 // by mistake can take long: a quit request meanwhile ends the editor at once.
-LevelReadResult readLevelOrQuit(const std::string& levelPath)
+LevelReadResult readLevelOrQuit(const std::string& levelPath, LevelGrid& grid)
 {
     endAtOnceOnOutsideQuit();
-    const LevelReadResult result = readLevel(levelPath, levelGrid);
+    const LevelReadResult result = readLevel(levelPath, grid);
     stopEndingAtOnceOnOutsideQuit();
     return result;
 }
@@ -42,24 +43,25 @@ LevelReadResult readLevelOrQuit(const std::string& levelPath)
 // there is kept as NAME~ first. A path that names no file yet starts a new
 // level there; one that can't be read stops the editor. Either way `expected`
 // is what the save at quit should find in the file.
-bool openLevel(const CommandLine& commandLine, std::string& levelPath, ExpectedFile& expected)
+bool openLevel(const CommandLine& commandLine, LevelGrid& grid, std::string& levelPath,
+               ExpectedFile& expected)
 {
     if (!commandLine.hasLevelPath) {
         levelPath = kDefaultLevelPath;
         LevelSave blankStart;
         blankStart.expected = {true, levelText(nullptr)};
         writeBlankLevel(levelPath, &blankStart);
-        tellOfKeptCopy(levelPath, blankStart);
+        tellOfBackupAndRecoveryCopies(levelPath, blankStart);
         expected = blankStart.expected;
         return true;
     }
     levelPath = commandLine.levelPath;
-    switch (readLevelOrQuit(levelPath)) {
+    switch (readLevelOrQuit(levelPath, grid)) {
     case LevelReadResult::unreadable:
         showErrorMessage("Failed to read level file \"" + shownPath(levelPath) + "\"!");
         return false;
     case LevelReadResult::missing: expected = {false, ""}; return true;
-    case LevelReadResult::read: expected = {true, levelText(&levelGrid)}; return true;
+    case LevelReadResult::read: expected = {true, levelText(&grid)}; return true;
     }
     return false;
 }
@@ -78,6 +80,22 @@ void endTheSession(const FinalSave& save)
         sys::endWithStatusOnAbort(save.status);
         showMessageBox(save.failureMessage);
         setEndingDeadline(save.status);  // for the library's shutdown at exit
+    }
+}
+
+// The working copy, the final save, then the writer, in this order, so
+// that a save from another thread, which may come as soon as the final
+// save is prepared, finds the working copy named. The final save ends them
+// in the reverse order: it stops the writer, then saves.
+void startTheSession(const LevelIdentity& level, const ExpectedFile& expected,
+                     const LevelGrid& grid, EarlierWork& takenOver)
+{
+    prepareWorkingCopyUpdates(level, grid, takenOver);
+    prepareFinalSave(level.levelPath, expected);
+    if (!startWorkingCopyWriter()) {
+        sayOnStandardError(
+            "Failed to create the working copy's thread: the work reaches the "
+            "disk only when the level is saved.");
     }
 }
 
@@ -100,16 +118,20 @@ int main(int argc, char** argv)
     sys::watchForSessionEnd(saveLevelAndExitNow);
     setEndingStatus(kStatusNotStarted);
     editorState = kStartState;
-    initialiseGeometry(levelGrid);
+    // The grid is the session's: once the final save is prepared, a save
+    // from another thread may read it.
+    LevelGrid& grid = session().grid;
+    initialiseGeometry(grid);
     std::string levelPath;
     ExpectedFile expected;
-    if (!openLevel(commandLine, levelPath, expected)) return kStatusNotStarted;
+    if (!openLevel(commandLine, grid, levelPath, expected)) return kStatusNotStarted;
+    const LevelIdentity level = identifyLevel(levelPath);
     EarlierWork takenOver;
-    offerEarlierWork(levelPath, commandLine.hasLevelPath, levelGrid, expected, takenOver);
+    offerEarlierWork(level, commandLine.hasLevelPath, grid, expected, takenOver);
     tellOfRefusedRecoveryFolders();
     if (!startEditor()) return kStatusNotStarted;
-    prepareFinalSave(levelPath, levelGrid, expected, takenOver);
-    runEventLoop(editorState, levelGrid);
+    startTheSession(level, expected, grid, takenOver);
+    runEventLoop(editorState, grid);
     const FinalSave& save = saveLevelOnce();
     endTheSession(save);
     return save.status;

@@ -8,8 +8,10 @@
 #include <system_error>
 #include <thread>
 
+#include "editor/session.h"
 #include "rules/working_copy_pace.h"
-#include "save/file_replace.h"
+#include "save/save_file.h"
+#include "save/working_copy.h"
 
 namespace {
 
@@ -17,32 +19,6 @@ namespace {
 // change: far longer than any disk that works takes, short enough that a
 // folder on a hung network disk doesn't keep the level from being saved.
 constexpr std::chrono::seconds kWritePatience{5};
-
-// Made once and never destroyed: a writer that hangs in the disk is let go
-// of, and may still hold on to these while the process exits.
-struct WorkingCopyUpdates {
-    std::mutex lock;
-    std::condition_variable gridNoted;  // the writer waits on it
-    std::condition_variable written;    // the save at quit waits on it
-    std::thread writer;
-    bool writerRuns = false;
-    bool stopped = false;
-    // The grid noted last, and when the writer writes it and syncs its
-    // name (the pace's `stopping` is the quit's request).
-    LevelGrid notedGrid;
-    WritingPace pace;
-    // A version whose writing failed is tried again with the next change,
-    // or at the quit.
-    bool lastWriteFailed = false;
-    // The writer's alone while it runs; the caller's once it has stopped.
-    WorkingCopy copy;
-};
-
-WorkingCopyUpdates& updates()
-{
-    static WorkingCopyUpdates* const made = new WorkingCopyUpdates;
-    return *made;
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -57,7 +33,7 @@ Clock::time_point timeAt(double seconds)
         std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(seconds)));
 }
 
-bool writeVersion(WorkingCopy& copy, const LevelGrid& grid)
+bool writeGridToWorkingCopy(WorkingCopy& copy, const LevelGrid& grid)
 {
     try {
         return updateWorkingCopy(copy, grid);
@@ -66,22 +42,22 @@ bool writeVersion(WorkingCopy& copy, const LevelGrid& grid)
     }
 }
 
-// Writes the newest grid, outside the lock, so that frames keep noting
-// changes meanwhile. A new file's name (the first version, or one in
+// Writes the newest grid, outside the lock, so that frames keep handing
+// changes over meanwhile. A new file's name (the first version, or one in
 // another folder) was synced with it.
-void writeNewestVersion(WorkingCopyUpdates& state, std::unique_lock<std::mutex>& hold)
+void writeNewestVersion(WorkingCopyHandOff& state, std::unique_lock<std::mutex>& hold)
 {
     versionStarted(state.pace, secondsNow());
-    const LevelGrid grid = state.notedGrid;
+    const LevelGrid grid = state.handedOverGrid;
     const std::string pathBefore = state.copy.path;
     hold.unlock();
-    const bool written = writeVersion(state.copy, grid);
+    const bool written = writeGridToWorkingCopy(state.copy, grid);
     hold.lock();
     state.lastWriteFailed = !written;
     versionFinished(state.pace, written, state.copy.path != pathBefore);
 }
 
-void syncNewestName(WorkingCopyUpdates& state, std::unique_lock<std::mutex>& hold)
+void syncNewestName(WorkingCopyHandOff& state, std::unique_lock<std::mutex>& hold)
 {
     const std::string path = state.copy.path;
     hold.unlock();
@@ -98,18 +74,18 @@ void syncNewestName(WorkingCopyUpdates& state, std::unique_lock<std::mutex>& hol
 // wakes it.
 void writeVersions()
 {
-    WorkingCopyUpdates& state = updates();
+    WorkingCopyHandOff& state = session().handOff;
     std::unique_lock<std::mutex> hold(state.lock);
     for (;;) {
         const WriterPlan plan = planWriting(state.pace, secondsNow());
         switch (plan.step) {
-        case WriterStep::waitForChange: state.gridNoted.wait(hold); break;
-        case WriterStep::waitUntil: state.gridNoted.wait_until(hold, timeAt(plan.at)); break;
+        case WriterStep::waitForChange: state.gridHandedOver.wait(hold); break;
+        case WriterStep::waitUntil: state.gridHandedOver.wait_until(hold, timeAt(plan.at)); break;
         case WriterStep::writeVersion: writeNewestVersion(state, hold); break;
         case WriterStep::syncName: syncNewestName(state, hold); break;
         case WriterStep::stop:
             state.stopped = true;
-            state.written.notify_all();
+            state.writerStopped.notify_all();
             return;
         }
     }
@@ -117,14 +93,21 @@ void writeVersions()
 
 }  // namespace
 
-bool startWorkingCopyUpdates(const std::string& levelPath, const LevelGrid& grid,
-                             EarlierWork& takenOver)
+void prepareWorkingCopyUpdates(const LevelIdentity& level, const LevelGrid& grid,
+                               EarlierWork& takenOver)
 {
-    WorkingCopyUpdates& state = updates();
+    WorkingCopyHandOff& state = session().handOff;
     const std::lock_guard<std::mutex> hold(state.lock);
-    prepareWorkingCopy(state.copy, levelPath);
+    prepareWorkingCopy(state.copy, level);
     if (!takenOver.path.empty()) takeOverEarlierWork(state.copy, takenOver);
-    state.notedGrid = grid;
+    state.handedOverGrid = grid;
+}
+
+bool startWorkingCopyWriter()
+{
+    WorkingCopyHandOff& state = session().handOff;
+    const std::lock_guard<std::mutex> hold(state.lock);
+    if (state.finished) return true;  // the final save came first: nothing left to write
     try {
         state.writer = std::thread(writeVersions);
     } catch (const std::system_error&) {
@@ -134,35 +117,38 @@ bool startWorkingCopyUpdates(const std::string& levelPath, const LevelGrid& grid
     return true;
 }
 
-void noteGridForWorkingCopy(const LevelGrid& grid)
+void handOverChangedGrid(const LevelGrid& grid)
 {
-    WorkingCopyUpdates& state = updates();
+    WorkingCopyHandOff& state = session().handOff;
     const std::lock_guard<std::mutex> hold(state.lock);
-    if (!state.writerRuns || state.pace.stopping || sameTypes(state.notedGrid, grid)) return;
-    state.notedGrid = grid;
+    if (!state.writerRuns || state.pace.stopping) return;
+    state.handedOverGrid = grid;
     const bool writerIdle = !state.pace.versionWaiting;
     changeNoted(state.pace, secondsNow());
     // A writer that waits for its moment needs no word of a change: it
     // writes the newest grid then anyway.
-    if (writerIdle) state.gridNoted.notify_one();
+    if (writerIdle) state.gridHandedOver.notify_one();
 }
 
 WorkingCopy* finishWorkingCopyUpdates(const LevelGrid& grid)
 {
-    WorkingCopyUpdates& state = updates();
+    WorkingCopyHandOff& state = session().handOff;
     std::unique_lock<std::mutex> hold(state.lock);
+    state.finished = true;
     if (!state.writerRuns) return &state.copy;
-    // The last frame's change, or a version that failed, is written now.
-    if (!sameTypes(state.notedGrid, grid) || state.lastWriteFailed) {
-        state.notedGrid = grid;
+    // A change the event loop made but had not handed over yet (this save
+    // may come from another thread, between a frame's keys and its
+    // hand-off), or a version that failed, is written now.
+    if (!sameTypes(state.handedOverGrid, grid) || state.lastWriteFailed) {
+        state.handedOverGrid = grid;
         changeNoted(state.pace, secondsNow());
     }
     state.pace.stopping = true;
-    state.gridNoted.notify_one();
+    state.gridHandedOver.notify_one();
     const bool stopped =
-        state.written.wait_for(hold, kWritePatience, [&] { return state.stopped; });
-    hold.unlock();
+        state.writerStopped.wait_for(hold, kWritePatience, [&] { return state.stopped; });
     state.writerRuns = false;
+    hold.unlock();
     if (!stopped) {
         state.writer.detach();  // it hangs in the disk: the save goes on without it
         return nullptr;

@@ -7,23 +7,25 @@
 // nothing changes it sleeps and writes nothing.
 #pragma once
 
-#include <string>
-
 #include "level/level_grid.h"
 #include "save/working_copy.h"
 
-// Starts keeping the working copy of the level at `levelPath`, whose types
-// `grid` holds as they are on disk, or as an earlier run's copy in
-// `takenOver` holds them, which becomes this run's working copy: nothing is
-// written until they change. False if the thread could not be made; the
-// work is then on disk only once saved.
-bool startWorkingCopyUpdates(const std::string& levelPath, const LevelGrid& grid,
-                             EarlierWork& takenOver);
+// Names the working copy of the level, whose types `grid` holds as they are
+// on disk, or as an earlier run's copy in `takenOver` holds them, which
+// becomes this run's working copy: nothing is written until they change.
+// Makes no thread: the entry starts the writer once the final save is
+// prepared.
+void prepareWorkingCopyUpdates(const LevelIdentity& level, const LevelGrid& grid,
+                               EarlierWork& takenOver);
 
-// After a frame that applied keys: if the cells' types differ from those
-// noted last, the writer gets a copy of the grid, to write as the working
-// copy's next version at its pace.
-void noteGridForWorkingCopy(const LevelGrid& grid);
+// Starts the thread that writes the working copy. False if it could not be
+// made: the work is then on disk only once saved. A session that ended
+// meanwhile starts none.
+bool startWorkingCopyWriter();
+
+// After a frame whose keys changed the cells' types: the writer gets a copy
+// of the grid, to write as the working copy's next version at its pace.
+void handOverChangedGrid(const LevelGrid& grid);
 
 // Brings the working copy up to date with `grid`, waiting a few seconds at
 // most for the writer to have written it, and stops the writer. The copy is

@@ -7,7 +7,7 @@
 
 #include "level/cell_character.h"
 #include "level/cell_type.h"
-#include "level/file_system.h"
+#include "platform/files.h"
 
 std::fstream levelStream;
 
@@ -118,14 +118,14 @@ LevelReadResult readLevel(const std::string& path, LevelGrid& grid)
 {
     // Only a regular file is read: a folder has no level in it, a pipe would
     // block the start-up and a device such as /dev/zero never runs out.
-    const PathKind kind = kindOfPath(path);
+    const PathKind kind = sys::kindOfPath(path);
     if (kind != PathKind::regularFile) {
         levelStream.setstate(std::ios::failbit);  // as the failed open would
         return kind == PathKind::nothing ? LevelReadResult::missing : LevelReadResult::unreadable;
     }
     // Binary, so that no byte ends the file early on any system (in text
     // mode Windows stops at a byte 0x1A, and the save would blank the rest).
-    levelStream.open(streamPathOf(path), std::ios::in | std::ios::binary);
+    levelStream.open(sys::streamPathOf(path), std::ios::in | std::ios::binary);
     if (!levelStream.is_open()) return LevelReadResult::unreadable;
     // In blocks: a large file opened by mistake, with few values in it, is
     // read through in moments.

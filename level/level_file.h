@@ -7,12 +7,13 @@
 #include <string>
 
 #include "level/level_grid.h"
+#include "platform/files.h"
 
 constexpr const char* kDefaultLevelPath = "levels/newLevel.lvl";
 
 // How each line of a level ends on this system, as its text files do: LF,
-// or CR LF on Windows. Defined by each system's file.
-extern const char* const kLevelLineEnd;
+// or CR LF on Windows.
+inline const char* const& kLevelLineEnd = sys::kTextLineEnd;
 
 // Serves every level-file access in turn; never open on two files at once.
 // After a failed operation it is left in a failed state.

@@ -1,6 +1,6 @@
 #include "process/command_line.h"
 
-#include "level/file_system.h"
+#include "platform/files.h"
 
 CommandLine readCommandLine(const std::vector<std::string>& arguments)
 {
@@ -19,7 +19,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
         // The level is named as the user knows it (on Windows, by its long
         // name, not its short one) in every message and in every file named
         // after it.
-        commandLine.levelPath = pathWithLongNames(arguments[pathIndex]);
+        commandLine.levelPath = sys::pathWithLongNames(arguments[pathIndex]);
     }
     return commandLine;
 }

@@ -10,20 +10,8 @@ bool sameState(const EditorState& a, const EditorState& b)
            a.editMode == b.editMode;
 }
 
-bool sameTypes(const ShownPicture& shown, const LevelGrid& grid)
+void takeTypes(ShownPicture& shown, const LevelGrid& grid)
 {
-    for (int column = 0; column < kGridColumns; ++column) {
-        for (int row = 0; row < kGridRows; ++row) {
-            if (shown.types[column][row] != cellAt(grid, column, row).type) return false;
-        }
-    }
-    return true;
-}
-
-void takeAsShown(ShownPicture& shown, const EditorState& state, const LevelGrid& grid)
-{
-    shown.drawn = true;
-    shown.state = state;
     for (int column = 0; column < kGridColumns; ++column) {
         for (int row = 0; row < kGridRows; ++row) {
             shown.types[column][row] = cellAt(grid, column, row).type;
@@ -31,22 +19,52 @@ void takeAsShown(ShownPicture& shown, const EditorState& state, const LevelGrid&
     }
 }
 
-}  // namespace
-
-bool frameMustDraw(const ShownPicture& shown, const EditorState& state, const LevelGrid& grid,
-                   bool exposePending)
+void takeAsShown(ShownPicture& shown, const EditorState& state, const LevelGrid& grid)
 {
-    return !shown.drawn || exposePending || !sameState(shown.state, state) ||
-           !sameTypes(shown, grid);
+    shown.drawn = true;
+    shown.state = state;
+    takeTypes(shown, grid);
 }
 
-bool runFrameRules(PendingInput& input, EditorState& state, LevelGrid& grid, ShownPicture& shown)
+}  // namespace
+
+ShownPicture nothingShownYet(const LevelGrid& grid)
 {
+    ShownPicture shown{};
+    takeTypes(shown, grid);
+    return shown;
+}
+
+bool gridChanged(const ShownPicture& last, const LevelGrid& grid)
+{
+    for (int column = 0; column < kGridColumns; ++column) {
+        for (int row = 0; row < kGridRows; ++row) {
+            if (last.types[column][row] != cellAt(grid, column, row).type) return true;
+        }
+    }
+    return false;
+}
+
+bool frameMustDraw(const ShownPicture& shown, const EditorState& state, bool typesChanged,
+                   bool exposePending)
+{
+    return !shown.drawn || exposePending || !sameState(shown.state, state) || typesChanged;
+}
+
+// A frame that draws nothing leaves `shown` as it was, which holds the
+// grid's types still: had they changed, the frame would draw.
+FrameOutcome runFrameRules(PendingInput& input, EditorState& state, LevelGrid& grid,
+                           ShownPicture& shown)
+{
+    FrameOutcome frame;
+    frame.appliedKeys = keysPending(input);
     applyPendingInput(input, state, grid);
-    if (!frameMustDraw(shown, state, grid, input.exposePending)) return false;
+    frame.gridChanged = gridChanged(shown, grid);
+    frame.draws = frameMustDraw(shown, state, frame.gridChanged, input.exposePending);
+    if (!frame.draws) return frame;
     takeAsShown(shown, state, grid);
     input.exposePending = false;
-    return true;
+    return frame;
 }
 
 bool keysPending(const PendingInput& input)

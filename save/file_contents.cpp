@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "level/file_system.h"
 #include "level/level_file.h"
 
 namespace {
@@ -67,13 +66,9 @@ bool copyContents(std::istream& from, std::ostream& to)
     return !from.bad() && to.flush().good();
 }
 
-bool writeCopy(FileReplacement& replacement, std::istream& contents, SystemHandle* heldFile)
+FileResult writeCopy(SaveFile& file, std::istream& contents)
 {
-    levelStream.open(streamPathOf(replacement.streamPath),
-                     std::ios::out | std::ios::trunc | std::ios::binary);
-    const bool copied = levelStream.is_open() && copyContents(contents, levelStream);
-    levelStream.close();
-    const bool stored = finishFileReplacement(replacement, copied && !levelStream.fail(), heldFile);
-    if (!stored) levelStream.setstate(std::ios::failbit);
-    return stored;
+    file.write(levelStream, std::ios::binary,
+               [&](std::ostream& out) { return copyContents(contents, out); });
+    return file.commit();
 }

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "save/file_replace.h"
+#include "save/save_file.h"
 
 // True if the stream holds exactly `expected`, from where it stands to its
 // end: a file cut short or grown holds something else.
@@ -20,9 +20,6 @@ bool sameContents(std::istream& first, std::istream& second);
 // side failed.
 bool copyContents(std::istream& from, std::ostream& to);
 
-// Writes a byte copy of `contents`, from its start, into the file a
-// replacement prepared, through the level stream, then finishes the
-// replacement (leaving the new file held in `heldFile`, if given, as
-// finishFileReplacement does). True only if the target now holds the copy.
-bool writeCopy(FileReplacement& replacement, std::istream& contents,
-               SystemHandle* heldFile = nullptr);
+// Writes a byte copy of `contents`, from its start, into a begun save
+// file, through the level stream, and commits it.
+FileResult writeCopy(SaveFile& file, std::istream& contents);

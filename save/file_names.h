@@ -1,43 +1,18 @@
 // The names the editor gives files of its own beside a level or elsewhere:
-// temporary files of a save, the copy of a level's earlier contents, and
-// recovery copies. Pure string work, so that it can be tested directly.
+// the backup (NAME~), recovery copies and working copies; the temporary
+// files of a save are named below it (platform/path_names.h). Pure string
+// work, so that it can be tested directly.
 #pragma once
 
-#include <cstddef>
 #include <ctime>
 #include <string>
 
-#include "level/file_system.h"
+#include "platform/path_names.h"
 
-// The longest file name a folder holds, in bytes.
-constexpr std::size_t kMaxFileName = 255;
-
-// The folder part of a path ("." for a bare file name) and the name in it.
-std::string folderOf(const std::string& path);
-std::string fileNameOf(const std::string& path);
-
-// The path of `name` in `folder`, joined as the system writes paths.
-std::string pathInFolder(const std::string& folder, const std::string& name);
-
-// `text` cut to at most `bytes` bytes, never in the middle of a UTF-8
-// character.
-std::string shortenedName(const std::string& text, std::size_t bytes);
-
-// The prefix of the temporary files made for a target named `fileName`; a
-// temporary file's name is the prefix and kTemporarySuffixLength characters.
-// Short enough that the longest name a folder can hold still gets one, and
-// different for two long names that differ only after where it was cut.
-std::string temporaryFilePrefix(const std::string& fileName);
-constexpr std::size_t kTemporarySuffixLength = 6;
-
-// A fresh random ending for a temporary file's name: lower-case letters and
-// digits, so that it is one name on file systems that ignore case too.
-std::string randomTemporarySuffix();
-
-// NAME~: where the editor keeps the earlier contents of a file it replaces.
+// NAME~, the backup: where a save keeps what the file it replaces held.
 // A name already as long as a name can be is shortened and tagged, so that
-// two such names still get copies of their own.
-std::string earlierContentsName(const std::string& fileName);
+// two such names still get backups of their own.
+std::string backupName(const std::string& fileName);
 
 // A recovery copy of the level in `levelFileName`, made at `time`: the
 // level's name with the date and time before its extension. Each later

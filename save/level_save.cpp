@@ -1,13 +1,13 @@
 // A level's save, top to bottom:
-// 1. look: the replacement resolves the level's path, takes the lock every
-//    save of the level takes, and looks at what is there (file_replace.cpp);
-// 2. keep: what is there but isn't what the save expects goes to NAME~
-//    (an older NAME~ with other contents to a recovery copy first), and a
+// 1. look: the save file resolves the level's path, takes the save lock,
+//    and looks at what is there (save_file.cpp);
+// 2. keep: what is there but isn't what the save expects goes to the backup
+//    (NAME~; an older backup with other contents to a recovery copy first), and a
 //    level that must be written in place has its old contents copied to a
 //    recovery copy (kept_copies.cpp);
 // 3. replace: the level's text, as the level file's form makes it, goes
 //    into the temporary file (or the level itself, in place), which is
-//    synced and put in place (file_replace.cpp);
+//    synced and put in place (save_file.cpp);
 // 4. at the end of a session, if the level couldn't be saved: the work goes
 //    to a recovery copy (the working copy becomes it where it holds the
 //    work); once it is saved, the working copy goes.
@@ -15,47 +15,37 @@
 
 #include <new>
 
-#include "level/file_system.h"
-#include "save/file_contents.h"
-#include "save/file_replace.h"
 #include "save/kept_copies.h"
 #include "save/recovery_copy.h"
+#include "save/save_file.h"
 
 namespace {
 
-// Writes the grid into the file a replacement prepared, then finishes it.
-bool writeReplacement(FileReplacement& replacement, const LevelGrid* grid)
-{
-    // Text mode: each line ends as the system's text files do (CR LF on
-    // Windows), which is what kLevelLineEnd says.
-    levelStream.open(streamPathOf(replacement.streamPath), std::ios::out | std::ios::trunc);
-    if (levelStream.is_open()) writeLevelCells(levelStream, grid, "\n");
-    levelStream.close();
-    const bool stored = finishFileReplacement(replacement, !levelStream.fail());
-    if (!stored) levelStream.setstate(std::ios::failbit);
-    return stored;
-}
-
-// Every save goes through a replacement so that a failure part-way never
+// Every save goes through a save file so that a failure part-way never
 // leaves a damaged level where the old one was.
 bool writeLevelFile(const std::string& path, const LevelGrid* grid, LevelSave* save)
 {
-    if (save != nullptr) {
-        save->keptCopyPath.clear();
-        save->olderKeptCopyPath.clear();
-        save->oldContentsCopyPath.clear();
-    }
-    FileReplacement replacement;
-    if (!beginFileReplacement(path, replacement)) {
+    KeptCopies unreported;
+    KeptCopies& kept = save != nullptr ? save->kept : unreported;
+    kept = KeptCopies{};
+    SaveFile file;
+    if (file.begin(path) != FileResult::done) {
         levelStream.setstate(std::ios::failbit);
         return false;
     }
-    if (!keepWhatTheSaveReplaces(replacement, save)) {
-        finishFileReplacement(replacement, false);
+    const FoundLevel found{file.targetPath(), file.targetExisted(), file.oldContentsNeedCopy()};
+    if (!keepWhatTheSaveReplaces(found, save != nullptr ? &save->expected : nullptr, kept)) {
+        file.cancel();
         levelStream.setstate(std::ios::failbit);
         return false;
     }
-    return writeReplacement(replacement, grid);
+    // Text mode: each line ends as the system's text files do (CR LF on
+    // Windows), which is what kLevelLineEnd says.
+    file.write(levelStream, std::ios::openmode{}, [&](std::ostream& out) {
+        writeLevelCells(out, grid, "\n");
+        return true;
+    });
+    return file.commit() == FileResult::done;
 }
 
 // A save that runs out of memory part-way fails as a whole: every

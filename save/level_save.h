@@ -8,8 +8,16 @@
 
 #include "level/level_file.h"
 #include "level/level_grid.h"
-#include "save/level_save_record.h"
+#include "save/kept_copies.h"
 #include "save/working_copy.h"
+
+// A save that looks before it replaces: what it expects to find, and where
+// it kept what it didn't expect (each path cleared when a save begins).
+// Without one, whatever is at the path is replaced.
+struct LevelSave {
+    ExpectedFile expected;
+    KeptCopies kept;
+};
 
 // Writes an all-zero level to the path. Returns false if it wasn't stored.
 bool writeBlankLevel(const std::string& path, LevelSave* save = nullptr);

@@ -10,11 +10,11 @@
 #include "level/level_file.h"
 #include "save/file_contents.h"
 #include "save/file_names.h"
-#include "save/file_replace.h"
+#include "save/save_file.h"
 
 namespace {
 
-using NewFileWriter = std::function<NewFileResult(const std::string& path)>;
+using NewFileWriter = std::function<FileResult(const std::string& path)>;
 
 // Tries the folders in turn: in each, name after name while the names are
 // taken, until one takes the copy; a folder that fails for any other reason
@@ -27,9 +27,9 @@ std::string placeRecoveryCopy(const std::string& levelPath, const NewFileWriter&
         for (int attempt = 1; attempt <= kRecoveryNameTries; ++attempt) {
             const std::string path =
                 pathInFolder(folder, recoveryCopyCandidate(levelName, time, attempt));
-            const NewFileResult result = write(path);
-            if (result == NewFileResult::written) return path;
-            if (result == NewFileResult::failed) break;
+            const FileResult result = write(path);
+            if (result == FileResult::done) return path;
+            if (result == FileResult::failed) break;
         }
     }
     return std::string();
@@ -37,32 +37,29 @@ std::string placeRecoveryCopy(const std::string& levelPath, const NewFileWriter&
 
 }  // namespace
 
-NewFileResult writeCopyAsNewFile(const std::string& path, std::istream& contents)
+FileResult writeCopyAsNewFile(const std::string& path, std::istream& contents)
 {
     try {
-        FileReplacement replacement;
-        if (beginFileReplacement(path, replacement, ReplacedFile::newFile) &&
-            writeCopy(replacement, contents)) {
-            return NewFileResult::written;
-        }
-        return replacement.nameTaken ? NewFileResult::nameTaken : NewFileResult::failed;
+        SaveFile file;
+        const FileResult begun = file.begin(path, ReplacedFile::newFile);
+        return begun == FileResult::done ? writeCopy(file, contents) : begun;
     } catch (const std::bad_alloc&) {
-        // The replacement has thrown its file away; the stream is closed for
+        // The save file has thrown its file away; the stream is closed for
         // the next file.
         levelStream.close();
         levelStream.setstate(std::ios::failbit);
-        return NewFileResult::failed;
+        return FileResult::failed;
     }
 }
 
 // The level's text, as a save writes it, copied byte for byte.
-NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid)
+FileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid)
 {
     try {
         std::istringstream text(levelText(&grid), std::ios::in | std::ios::binary);
         return writeCopyAsNewFile(path, text);
     } catch (const std::bad_alloc&) {
-        return NewFileResult::failed;
+        return FileResult::failed;
     }
 }
 
@@ -102,7 +99,7 @@ std::vector<std::string> usableFolders(const std::vector<std::string>& candidate
 {
     std::vector<std::string> usable;
     for (const std::string& folder : candidates) {
-        const FolderRefusal why = recoveryFolderRefusal(folder);
+        const FolderRefusal why = sys::recoveryFolderRefusal(folder);
         if (why == FolderRefusal::none) {
             usable.push_back(folder);
         } else {
@@ -116,15 +113,15 @@ std::vector<std::string> usableFolders(const std::vector<std::string>& candidate
 
 std::vector<std::string> recoveryFolders()
 {
-    return usableFolders(candidateRecoveryFolders());
+    return usableFolders(sys::candidateRecoveryFolders());
 }
 
 // Made before it is judged: a folder someone else made meanwhile under the
 // name is judged as it is, never taken for the one made here.
 std::vector<std::string> prepareRecoveryFolders()
 {
-    const std::vector<std::string> candidates = candidateRecoveryFolders();
-    if (!candidates.empty()) makeRecoveryFolder(candidates.front());
+    const std::vector<std::string> candidates = sys::candidateRecoveryFolders();
+    if (!candidates.empty()) sys::makeRecoveryFolder(candidates.front());
     return usableFolders(candidates);
 }
 

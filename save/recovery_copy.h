@@ -1,6 +1,6 @@
 // Where the user's work goes when the level can't be saved where it belongs,
-// and where a file's earlier contents go when nothing beside it can hold
-// them: a new file of the user's own, named after the level with the date
+// and where what a save replaces goes when nothing beside the file can hold
+// it: a new file of the user's own, named after the level with the date
 // and time, in the first recovery folder that takes it.
 #pragma once
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "level/level_grid.h"
+#include "platform/files.h"
+#include "platform/recovery_folders.h"
 
 // How many dated names (the name, then -2, -3, ...) a folder is tried with
 // before names with a random part are made up, which no one can plant ahead.
@@ -26,15 +28,13 @@ std::tm localTimeNow();
 // then names with a random part.
 std::string recoveryCopyCandidate(const std::string& levelName, const std::tm& time, int attempt);
 
-enum class NewFileResult { written, nameTaken, failed };
-
 // Writes the grid to a file that must not exist yet and that only the user
 // may read, as safely as a save: for recovery copies.
-NewFileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid);
+FileResult writeLevelAsNewFile(const std::string& path, const LevelGrid& grid);
 
 // The same for a byte copy of `contents`, from its start: for recovery
-// copies of a file's earlier contents.
-NewFileResult writeCopyAsNewFile(const std::string& path, std::istream& contents);
+// copies of what a backup or a level held before a save.
+FileResult writeCopyAsNewFile(const std::string& path, std::istream& contents);
 
 // Writes the grid to a new recovery copy. Returns the copy's path, or an
 // empty string if no copy could be written anywhere.
@@ -44,15 +44,6 @@ std::string writeRecoveryCopy(const std::string& levelPath, const LevelGrid& gri
 // named after the level, synced to disk. Returns the copy's path, or an
 // empty string if no copy could be written anywhere.
 std::string writeRecoveryCopyOf(const std::string& levelPath, std::istream& contents);
-
-// Why an existing folder is not the user's own, and so takes no copy:
-// someone else could delete the copies in it, or rename them.
-enum class FolderRefusal {
-    none,            // the user's own: theirs or the system's, and no one else may write it
-                     // (or only in a sticky folder such as /tmp, which keeps each file its owner's)
-    anotherUsers,    // it belongs to another user
-    othersMayWrite,  // others may write to it (its group, anyone, an ACL entry)
-};
 
 // The folders a recovery copy may go to, best first, as they are now,
 // leaving out those that exist but are not the user's own: nothing is made.
@@ -70,11 +61,3 @@ struct RefusedFolder {
 // The recovery folders left out since the last call, each folder once a
 // run: for standard error to say why.
 std::vector<RefusedFolder> newlyRefusedRecoveryFolders();
-
-// Each system's own (recovery_folders_*.cpp): the folders a recovery copy
-// may go to, best first, whatever they are; the first of them made, with
-// its parents, for the user alone, if it is missing; and whether an
-// existing folder is the user's own (a missing one is refused by nothing).
-std::vector<std::string> candidateRecoveryFolders();
-void makeRecoveryFolder(const std::string& folder);
-FolderRefusal recoveryFolderRefusal(const std::string& folder);

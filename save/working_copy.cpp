@@ -1,5 +1,5 @@
 // The working copy's flow, the same on every system; the steps that differ
-// are in working_copy_system.h.
+// are the platform's (platform/live_mark.h, platform/files.h).
 #include "save/working_copy.h"
 
 #include <algorithm>
@@ -7,13 +7,11 @@
 #include <new>
 #include <utility>
 
-#include "level/file_system.h"
 #include "level/level_file.h"
+#include "platform/files.h"
 #include "save/file_names.h"
-#include "save/file_replace.h"
-#include "save/own_file.h"
 #include "save/recovery_copy.h"
-#include "save/working_copy_system.h"
+#include "save/save_file.h"
 
 namespace {
 
@@ -22,30 +20,27 @@ namespace {
 // fail.
 constexpr int kWorkingCopyNameTries = 100;
 
-enum class Writing { written, nameTaken, failed };
-
-// One version of the grid, written whole through a replacement of the
+// One version of the grid, written whole through a save file of the
 // working copy (or, for a new one, of a name nothing holds yet), left held.
 // Through a stream of its own, not the level stream: versions are written
 // on a thread of their own, and a save need not wait for one that hangs.
-Writing writeVersion(const std::string& path, const LevelGrid& grid, bool first,
-                     SystemHandle& heldFile)
+FileResult writeVersion(const std::string& path, const LevelGrid& grid, bool first,
+                        SystemHandle& heldFile)
 {
     try {
-        FileReplacement replacement;
-        const ReplacedFile kind = first ? ReplacedFile::newFile : ReplacedFile::workingCopy;
-        if (!beginFileReplacement(path, replacement, kind)) {
-            return replacement.nameTaken ? Writing::nameTaken : Writing::failed;
-        }
+        SaveFile file;
+        const FileResult begun =
+            file.begin(path, first ? ReplacedFile::newFile : ReplacedFile::workingCopy);
+        if (begun != FileResult::done) return begun;
         const std::string text = levelText(&grid);
-        std::ofstream out(streamPathOf(replacement.streamPath),
-                          std::ios::out | std::ios::trunc | std::ios::binary);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (finishFileReplacement(replacement, !out.fail(), &heldFile)) return Writing::written;
-        return replacement.nameTaken ? Writing::nameTaken : Writing::failed;
+        std::fstream out;
+        file.write(out, std::ios::binary, [&](std::ostream& stream) {
+            stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+            return true;
+        });
+        return file.commit(&heldFile);
     } catch (const std::bad_alloc&) {
-        return Writing::failed;  // the replacement has thrown its file away
+        return FileResult::failed;  // the save file has thrown its file away
     }
 }
 
@@ -67,20 +62,22 @@ bool writeNewWorkingCopy(WorkingCopy& copy, const LevelGrid& grid)
             // no other run ever sees it unmarked.
             LiveMark mark;
             mark.name = sys::takeLiveName(fileNameOf(path));
-            const Writing written = writeVersion(path, grid, true, mark.file);
-            if (written != Writing::written) sys::letGoOfWorkingCopy(mark);
-            if (written == Writing::failed) break;
-            if (written == Writing::nameTaken) continue;
+            const FileResult written = writeVersion(path, grid, true, mark.file);
+            if (written != FileResult::done) sys::releaseLiveMark(mark);
+            if (written == FileResult::failed) break;
+            if (written == FileResult::nameTaken) continue;
             if (!copy.path.empty()) discardVersion(copy.path);
             copy.path.swap(path);
-            sys::markWorkingCopyLive(copy, mark);
+            sys::markLive(copy.liveMark, mark);
             return true;
         }
     }
     return false;
 }
 
-bool isRecoveryFolder(const std::vector<std::string>& folders, std::size_t index)
+// Whether the folder at `index` is not listed before it too (the same
+// folder named twice, as $TMPDIR and /tmp can be).
+bool listedForTheFirstTime(const std::vector<std::string>& folders, std::size_t index)
 {
     for (std::size_t earlier = 0; earlier < index; ++earlier) {
         if (folders[earlier] == folders[index]) return false;  // listed already
@@ -96,7 +93,8 @@ enum class VersionContents { whole, empty, other };
 VersionContents readVersion(const std::string& path, LevelGrid& grid)
 {
     std::ifstream in;
-    if (openOwnFileForReading(path, in) != OwnFileReading::opened) return VersionContents::other;
+    if (sys::openOwnFileForReading(path, in) != OwnFileReading::opened)
+        return VersionContents::other;
     const std::size_t size = levelText(nullptr).size();
     std::string text(size + 1, '\0');
     in.read(&text[0], static_cast<std::streamsize>(text.size()));
@@ -134,9 +132,9 @@ std::string nameTheVersion(const std::string& folder, const std::string& path,
     for (int attempt = 0; attempt < kWorkingCopyNameTries; ++attempt) {
         const std::string named =
             pathInFolder(folder, workingCopyFileName(prefix, randomTemporarySuffix()));
-        const sys::Renaming renamed = sys::renameWithoutReplacing(path, named);
-        if (renamed == sys::Renaming::renamed) return named;
-        if (renamed == sys::Renaming::failed) break;
+        const FileResult renamed = sys::renameWithoutReplacing(path, named);
+        if (renamed == FileResult::done) return named;
+        if (renamed == FileResult::failed) break;
     }
     return std::string();
 }
@@ -157,7 +155,7 @@ void settleVersionInTheMaking(const std::string& folder, const std::string& name
     } else if (!nameTheVersion(folder, path, prefix).empty()) {
         sys::removeFile(pathInFolder(folder, copyName));
     }
-    sys::letGoOfWorkingCopy(mark);
+    sys::releaseLiveMark(mark);
 }
 
 // A piece of earlier work found in the folders, let go of once looked at.
@@ -181,7 +179,7 @@ bool isEarlierWork(const std::string& path, const LevelGrid& level, EarlierWork&
                        (contents == VersionContents::whole && sameTypes(work.grid, level));
     if (saved) sys::removeFile(path);
     if (contents != VersionContents::whole || saved) {
-        sys::letGoOfWorkingCopy(work.mark);
+        sys::releaseLiveMark(work.mark);
         return false;
     }
     work.path = path;
@@ -203,32 +201,36 @@ void findWorkIn(const std::string& folder, const std::string& prefix, const Leve
         EarlierWork work;
         if (!isEarlierWork(pathInFolder(folder, name), level, work)) continue;
         found.push_back({work.path, work.changed});
-        sys::letGoOfWorkingCopy(work.mark);
+        sys::releaseLiveMark(work.mark);
     }
-}
-
-std::string namePrefixOf(const std::string& levelPath)
-{
-    return workingCopyNamePrefix(sys::levelFileName(levelPath),
-                                 levelIdentityTag(sys::levelIdentity(levelPath)));
 }
 
 }  // namespace
 
-void prepareWorkingCopy(WorkingCopy& copy, const std::string& levelPath)
+LevelIdentity identifyLevel(const std::string& levelPath)
+{
+    const std::string identity = sys::levelIdentity(levelPath);
+    LevelIdentity level;
+    level.levelPath = levelPath;
+    level.levelName = sys::levelFileName(levelPath, identity);
+    level.namePrefix = workingCopyNamePrefix(level.levelName, levelIdentityTag(identity));
+    return level;
+}
+
+void prepareWorkingCopy(WorkingCopy& copy, const LevelIdentity& level)
 {
     copy = WorkingCopy{};
-    copy.levelPath = levelPath;
-    copy.levelName = sys::levelFileName(levelPath);
-    copy.namePrefix = namePrefixOf(levelPath);
+    copy.levelPath = level.levelPath;
+    copy.levelName = level.levelName;
+    copy.namePrefix = level.namePrefix;
 }
 
 bool updateWorkingCopy(WorkingCopy& copy, const LevelGrid& grid)
 {
     LiveMark mark;
     mark.name = copy.liveMark.name;  // the same copy keeps its name
-    if (!copy.path.empty() && writeVersion(copy.path, grid, false, mark.file) == Writing::written) {
-        sys::markWorkingCopyLive(copy, mark);
+    if (!copy.path.empty() && writeVersion(copy.path, grid, false, mark.file) == FileResult::done) {
+        sys::markLive(copy.liveMark, mark);
         copy.current = true;
         return true;
     }
@@ -242,7 +244,7 @@ void removeWorkingCopy(WorkingCopy& copy)
     // The name goes while the copy is still marked live, so that no other
     // run ever takes it for an orphan.
     discardVersion(copy.path);
-    sys::unmarkWorkingCopy(copy);
+    sys::releaseLiveMark(copy.liveMark);
     copy.path.clear();
     copy.current = false;
 }
@@ -258,9 +260,9 @@ std::string renameAsRecoveryCopy(const std::string& path, const std::string& lev
     const std::string folder = folderOf(path);
     for (int attempt = 1; attempt <= kRecoveryNameTries; ++attempt) {
         std::string named = pathInFolder(folder, recoveryCopyCandidate(levelName, time, attempt));
-        const sys::Renaming renamed = sys::renameWithoutReplacing(path, named);
-        if (renamed == sys::Renaming::renamed) return named;
-        if (renamed == sys::Renaming::failed) break;
+        const FileResult renamed = sys::renameWithoutReplacing(path, named);
+        if (renamed == FileResult::done) return named;
+        if (renamed == FileResult::failed) break;
     }
     return std::string();
 }
@@ -277,20 +279,21 @@ std::tm localTimeOf(std::chrono::system_clock::time_point when)
 std::string turnIntoRecoveryCopy(WorkingCopy& copy)
 {
     std::string named = renameAsRecoveryCopy(copy.path, copy.levelName, localTimeNow());
-    sys::unmarkWorkingCopy(copy);
+    sys::releaseLiveMark(copy.liveMark);
     if (named.empty()) return copy.path;
     copy.path.swap(named);  // nothing to allocate once the file has its new name
     copy.current = false;
     return copy.path;
 }
 
-EarlierWorkFound findEarlierWork(const std::string& levelPath, const LevelGrid& level)
+EarlierWorkFound findEarlierWork(const LevelIdentity& level, const LevelGrid& onDisk)
 {
-    const std::string prefix = namePrefixOf(levelPath);
     std::vector<FoundWork> found;
     const std::vector<std::string> folders = recoveryFolders();
     for (std::size_t index = 0; index < folders.size(); ++index) {
-        if (isRecoveryFolder(folders, index)) findWorkIn(folders[index], prefix, level, found);
+        if (listedForTheFirstTime(folders, index)) {
+            findWorkIn(folders[index], level.namePrefix, onDisk, found);
+        }
     }
     std::sort(found.begin(), found.end(), [](const FoundWork& one, const FoundWork& other) {
         return one.changed > other.changed;
@@ -299,29 +302,29 @@ EarlierWorkFound findEarlierWork(const std::string& levelPath, const LevelGrid& 
     for (const FoundWork& piece : found) {
         EarlierWork work;
         // Another run may have taken it since it was looked at.
-        if (!isEarlierWork(piece.path, level, work)) continue;
+        if (!isEarlierWork(piece.path, onDisk, work)) continue;
         if (result.newest.path.empty()) {
             result.newest = work;
             continue;
         }
-        result.keptCopies.push_back(keepAsRecoveryCopy(work, levelPath));
+        result.recoveryCopies.push_back(keepAsRecoveryCopy(work, level));
     }
     return result;
 }
 
 void takeOverEarlierWork(WorkingCopy& copy, EarlierWork& work)
 {
-    sys::unmarkWorkingCopy(copy);
+    sys::releaseLiveMark(copy.liveMark);
     copy.path = work.path;
     copy.liveMark = work.mark;
     copy.current = true;
     work.mark = LiveMark{};
 }
 
-std::string keepAsRecoveryCopy(EarlierWork& work, const std::string& levelPath)
+std::string keepAsRecoveryCopy(EarlierWork& work, const LevelIdentity& level)
 {
     const std::string named =
-        renameAsRecoveryCopy(work.path, sys::levelFileName(levelPath), localTimeOf(work.changed));
+        renameAsRecoveryCopy(work.path, level.levelName, localTimeOf(work.changed));
     letGoOfEarlierWork(work);
     if (!named.empty()) work.path = named;
     return work.path;
@@ -329,5 +332,5 @@ std::string keepAsRecoveryCopy(EarlierWork& work, const std::string& levelPath)
 
 void letGoOfEarlierWork(EarlierWork& work)
 {
-    sys::letGoOfWorkingCopy(work.mark);
+    sys::releaseLiveMark(work.mark);
 }

@@ -57,7 +57,7 @@ TEST(Backup, AFileInAnotherFormIsKeptBesideTheLevel)
         ASSERT_TRUE(writeLevel(path, grid, &save)) << c.what;
         EXPECT_EQ(readFile(path + "~"), c.contents) << c.what;
         EXPECT_EQ(modeOf(path + "~"), 0640u) << c.what;
-        EXPECT_EQ(save.keptCopyPath, path + "~") << c.what;
+        EXPECT_EQ(save.kept.backupPath, path + "~") << c.what;
         EXPECT_EQ(readFile(path), levelText(&grid)) << c.what << ": the level as usual";
     }
 }
@@ -72,7 +72,7 @@ TEST(Backup, ALevelInTheEditorsOwnFormGetsNoCopy)
     grid.tiles[3][3].type = 5;  // an edit
     ASSERT_TRUE(writeLevel(path, grid, &save));
     EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"});
-    EXPECT_TRUE(save.keptCopyPath.empty());
+    EXPECT_TRUE(save.kept.backupPath.empty());
 }
 
 TEST(Backup, AChangeMadeOnDiskSinceReadingIsKept)

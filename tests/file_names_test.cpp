@@ -77,7 +77,7 @@ TEST(FileNames, NamesMadeFromALongNameAreWholeFittingAndTheirOwn)
         std::size_t room;  // bytes the name must leave free
     } makers[] = {
         {"temporary file", temporaryFilePrefix, kTemporarySuffixLength},
-        {"NAME~", earlierContentsName, 0},
+        {"NAME~", backupName, 0},
     };
     for (const auto& maker : makers) {
         const std::string made = maker.make(name);
@@ -89,16 +89,16 @@ TEST(FileNames, NamesMadeFromALongNameAreWholeFittingAndTheirOwn)
 
 TEST(FileNames, TheBackupIsTheNameWithATilde)
 {
-    EXPECT_EQ(earlierContentsName("level.lvl"), "level.lvl~");
-    EXPECT_EQ(earlierContentsName(std::string(254, 'n')), std::string(254, 'n') + "~");
+    EXPECT_EQ(backupName("level.lvl"), "level.lvl~");
+    EXPECT_EQ(backupName(std::string(254, 'n')), std::string(254, 'n') + "~");
     // Two longest names alike but for their last byte get copies of their own.
     const std::string a = std::string(254, 'n') + "a";
     const std::string b = std::string(254, 'n') + "b";
     for (const std::string& name : {a, b}) {
-        EXPECT_LE(earlierContentsName(name).size(), kMaxFileName);
-        EXPECT_EQ(earlierContentsName(name).back(), '~');
+        EXPECT_LE(backupName(name).size(), kMaxFileName);
+        EXPECT_EQ(backupName(name).back(), '~');
     }
-    EXPECT_NE(earlierContentsName(a), earlierContentsName(b));
+    EXPECT_NE(backupName(a), backupName(b));
 }
 
 TEST(FileNames, RecoveryCopiesCarryTheDateAndTimeBeforeTheExtension)

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "level/windows_path.h"
+#include "platform/windows/windows_path.h"
 #include "save/level_save.h"
 #include "temp_folder.h"
 #include "test_levels.h"

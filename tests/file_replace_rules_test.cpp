@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "child_step.h"
-#include "save/file_replace.h"
 #include "save/level_save.h"
 #include "save/recovery_copy.h"
+#include "save/save_file.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "unprivileged.h"
@@ -244,11 +244,11 @@ TEST(FileReplaceRules, ALevelKeepsItsOwnerGroupAndMode)
     chmod(others.c_str(), 0660);
     const ino_t before = statusOf(others).st_ino;
     EXPECT_TRUE(runAs(member, [&] {
-        FileReplacement replacement;
-        if (!beginFileReplacement(others, replacement)) return false;
-        const bool inPlace = replacement.tempName.empty() && replacement.copyOldContentsFirst;
-        writeFile(replacement.streamPath, levelOfType(2));
-        return finishFileReplacement(replacement, true) && inPlace;
+        SaveFile file;
+        if (file.begin(others) != FileResult::done) return false;
+        const bool inPlace = file.writesInPlace() && file.oldContentsNeedCopy();
+        writeFile(file.streamPath(), levelOfType(2));
+        return file.commit() == FileResult::done && inPlace;
     }));
     EXPECT_TRUE(runAs(member, [&] { return writeLevel(others, gridOfType(3)); }));
     EXPECT_EQ(readFile(others), levelOfType(3));
@@ -295,7 +295,7 @@ TEST(FileReplaceRules, ALevelKeepsItsAclAndExtendedAttributes)
 
     LevelSave save = expecting(levelOfType(0));
     ASSERT_TRUE(writeLevel(path, gridOfType(3), &save));
-    ASSERT_EQ(save.keptCopyPath, path + "~");
+    ASSERT_EQ(save.kept.backupPath, path + "~");
     EXPECT_EQ(readFile(path + "~"), levelOfType(2));
     EXPECT_EQ(attributeOf(path + "~", "system.posix_acl_access"), aclBefore);
     EXPECT_EQ(attributeOf(path + "~", "user.author"), "someone");
@@ -362,7 +362,7 @@ TEST(FileReplaceRules, SavesWorkWithoutProc)
         if (access("/proc/self/fd", F_OK) == 0) _exit(4);
         LevelSave save = expecting(levelOfType(0));
         const bool saved =
-            writeLevel(path, gridOfType(2), &save) && save.keptCopyPath == path + "~";
+            writeLevel(path, gridOfType(2), &save) && save.kept.backupPath == path + "~";
         _exit(saved ? 0 : 1);
     }
     int status = 0;
@@ -388,11 +388,12 @@ TEST(FileReplaceRules, WritingInPlaceAsksForTheOldContentsToBeKept)
     for (const auto& [name, asked] :
          {std::pair{"level.lvl", true}, std::pair{"empty.lvl", false}}) {
         EXPECT_TRUE(runAsUnprivileged([&, name = name, asked = asked] {
-            FileReplacement replacement;
-            if (!beginFileReplacement(folder.file(name), replacement)) return false;
-            const bool inPlace = replacement.tempName.empty();
-            const bool keepAsked = replacement.copyOldContentsFirst;
-            return !finishFileReplacement(replacement, false) && inPlace && keepAsked == asked;
+            SaveFile file;
+            if (file.begin(folder.file(name)) != FileResult::done) return false;
+            const bool inPlace = file.writesInPlace();
+            const bool keepAsked = file.oldContentsNeedCopy();
+            file.fail();
+            return file.commit() != FileResult::done && inPlace && keepAsked == asked;
         })) << name;
     }
     EXPECT_EQ(readFile(folder.file("level.lvl")), levelOfType(1));
@@ -410,7 +411,7 @@ TEST(FileReplaceRules, AFileSizeLimitFailsLikeAFullDisk)
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
         return !writeLevel(folder.file("level.lvl"), gridOfType(2)) &&
                !writeLevel(folder.file("new.lvl"), gridOfType(2)) &&
-               writeLevelAsNewFile(folder.file("copy.lvl"), gridOfType(2)) == NewFileResult::failed;
+               writeLevelAsNewFile(folder.file("copy.lvl"), gridOfType(2)) == FileResult::failed;
     }));
     EXPECT_EQ(readFile(folder.file("level.lvl")), levelOfType(1));
     EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"});

@@ -1,7 +1,5 @@
 // How a save replaces the level file on the real file system: links,
 // permissions, ownership, temporary files, and files the saver may not write.
-#include "save/file_replace.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,9 +16,11 @@
 #include <string>
 
 #include "fat_disk.h"
+#include "platform/path_names.h"
 #include "refused_calls.h"
 #include "save/level_save.h"
 #include "save/recovery_copy.h"
+#include "save/save_file.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "tiny_disk.h"
@@ -186,20 +186,19 @@ TEST(FileReplace, OwnFilesNeverFollowAPlantedLink)
     ASSERT_EQ(symlink("victim", folder.file("level.lvl~").c_str()), 0);
     ASSERT_EQ(symlink("victim", folder.file("taken.lvl").c_str()), 0);
 
-    FileReplacement copy;
-    ASSERT_TRUE(beginFileReplacement(folder.file("level.lvl~"), copy, ReplacedFile::ownCopy,
-                                     folder.file("level.lvl")));
-    writeFile(copy.streamPath, "the copy");
-    ASSERT_TRUE(finishFileReplacement(copy, true));
+    SaveFile copy;
+    ASSERT_EQ(copy.begin(folder.file("level.lvl~"), ReplacedFile::backup, folder.file("level.lvl")),
+              FileResult::done);
+    writeFile(copy.streamPath(), "the copy");
+    ASSERT_EQ(copy.commit(), FileResult::done);
     EXPECT_EQ(readFile(folder.file("level.lvl~")), "the copy");
     EXPECT_EQ(modeOf(folder.file("level.lvl~")), 0604u) << "the mode of the file copied";
 
-    EXPECT_EQ(writeLevelAsNewFile(folder.file("taken.lvl"), gridOfType(1)),
-              NewFileResult::nameTaken);
+    EXPECT_EQ(writeLevelAsNewFile(folder.file("taken.lvl"), gridOfType(1)), FileResult::nameTaken);
     EXPECT_EQ(readFile(folder.file("victim")), "not the editor's");
-    ASSERT_EQ(writeLevelAsNewFile(folder.file("new.lvl"), gridOfType(1)), NewFileResult::written);
+    ASSERT_EQ(writeLevelAsNewFile(folder.file("new.lvl"), gridOfType(1)), FileResult::done);
     EXPECT_EQ(modeOf(folder.file("new.lvl")), 0600u) << "for the user's eyes only";
-    EXPECT_EQ(writeLevelAsNewFile(folder.file("new.lvl"), gridOfType(2)), NewFileResult::nameTaken);
+    EXPECT_EQ(writeLevelAsNewFile(folder.file("new.lvl"), gridOfType(2)), FileResult::nameTaken);
     EXPECT_EQ(readFile(folder.file("new.lvl")), levelOfType(1));
 }
 

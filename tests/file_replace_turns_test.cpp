@@ -9,8 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "save/file_replace.h"
+#include "platform/path_names.h"
 #include "save/level_save.h"
+#include "save/save_file.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 
@@ -38,8 +39,8 @@ TEST(FileReplaceTurns, ASaveWaitsForTheRunningSaveOfItsLevel)
     TempFolder folder;
     const std::string path = folder.file("level.lvl");
     writeFile(path, textOfType(1));
-    FileReplacement running;
-    ASSERT_TRUE(beginFileReplacement(path, running));
+    SaveFile running;
+    ASSERT_EQ(running.begin(path), FileResult::done);
 
     std::atomic<bool> otherDone{false};
     bool otherSaved = false;
@@ -55,8 +56,8 @@ TEST(FileReplaceTurns, ASaveWaitsForTheRunningSaveOfItsLevel)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_FALSE(otherDone) << "the other save went ahead of the running one";
-    writeFile(running.streamPath, textOfType(2));
-    EXPECT_TRUE(finishFileReplacement(running, true));
+    writeFile(running.streamPath(), textOfType(2));
+    EXPECT_EQ(running.commit(), FileResult::done);
     other.join();
 
     EXPECT_TRUE(otherSaved);
@@ -73,22 +74,24 @@ TEST(FileReplaceTurns, ALiveTemporaryFileIsNotStale)
     TempFolder folder;
     writeFile(folder.file("level.lvl"), textOfType(1));
     const std::string stale = folder.file(temporaryFilePrefix("level.lvl~") + "zz0000");
-    FileReplacement running;
-    ASSERT_TRUE(beginFileReplacement(folder.file("level.lvl~"), running, ReplacedFile::ownCopy,
-                                     folder.file("level.lvl")));
-    const std::string live = folder.file(running.tempName);
+    SaveFile running;
+    ASSERT_EQ(
+        running.begin(folder.file("level.lvl~"), ReplacedFile::backup, folder.file("level.lvl")),
+        FileResult::done);
+    const std::string live = folder.file(running.temporaryName());
     writeFile(stale, "left by a killed save");
 
-    FileReplacement other;
-    ASSERT_TRUE(beginFileReplacement(folder.file("level.lvl~"), other, ReplacedFile::ownCopy,
-                                     folder.file("level.lvl")));
-    writeFile(other.streamPath, "the other copy");
-    EXPECT_TRUE(finishFileReplacement(other, true));
+    SaveFile other;
+    ASSERT_EQ(
+        other.begin(folder.file("level.lvl~"), ReplacedFile::backup, folder.file("level.lvl")),
+        FileResult::done);
+    writeFile(other.streamPath(), "the other copy");
+    EXPECT_EQ(other.commit(), FileResult::done);
     EXPECT_TRUE(fileExists(live)) << "a running save's file was removed";
     EXPECT_FALSE(fileExists(stale));
 
-    writeFile(running.streamPath, "the running copy");
-    EXPECT_TRUE(finishFileReplacement(running, true));
+    writeFile(running.streamPath(), "the running copy");
+    EXPECT_EQ(running.commit(), FileResult::done);
     EXPECT_EQ(readFile(folder.file("level.lvl~")), "the running copy");
     EXPECT_EQ(folderEntries(folder.path), (std::set<std::string>{"level.lvl", "level.lvl~"}));
 }

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "level/windows_path.h"
-#include "save/file_replace.h"
+#include "platform/windows/windows_path.h"
 #include "save/level_save.h"
+#include "save/save_file.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 

@@ -45,7 +45,7 @@ ShownPicture shownAfterDrawing(EditorState state, LevelGrid grid)
 {
     ShownPicture shown{};
     PendingInput input{};
-    EXPECT_TRUE(runFrameRules(input, state, grid, shown));
+    EXPECT_TRUE(runFrameRules(input, state, grid, shown).draws);
     return shown;
 }
 
@@ -58,7 +58,8 @@ TEST(FrameRules, WhenAFrameDraws)
         const ShownPicture shown =
             c.anythingShown ? shownAfterDrawing(kShownState, grid) : ShownPicture{};
         if (c.changedColumn >= 0) cellAt(grid, c.changedColumn, c.changedRow).type = 4;
-        EXPECT_EQ(frameMustDraw(shown, c.state, grid, c.exposePending), c.draws) << c.name;
+        EXPECT_EQ(frameMustDraw(shown, c.state, gridChanged(shown, grid), c.exposePending), c.draws)
+            << c.name;
     }
 }
 
@@ -70,10 +71,10 @@ TEST(FrameRules, AKeysEffectShowsInTheFrameThatAppliesIt)
         ShownPicture shown = shownAfterDrawing(state, grid);
         PendingInput input{};
         input.rightPending = true;
-        EXPECT_TRUE(runFrameRules(input, state, grid, shown)) << "edit mode " << editMode;
+        EXPECT_TRUE(runFrameRules(input, state, grid, shown).draws) << "edit mode " << editMode;
         EXPECT_EQ(state.cursorColumn, editMode ? 0 : 1);
         EXPECT_EQ(cellAt(grid, 0, 2).type, editMode ? 1 : 0);
-        EXPECT_FALSE(runFrameRules(input, state, grid, shown)) << "drawn once, then shown";
+        EXPECT_FALSE(runFrameRules(input, state, grid, shown).draws) << "drawn once, then shown";
     }
 }
 
@@ -96,7 +97,7 @@ TEST(FrameRules, KeysThatChangeNothingDrawNothing)
         EditorState state = c.state;
         ShownPicture shown = shownAfterDrawing(state, grid);
         PendingInput input = c.keys;
-        EXPECT_FALSE(runFrameRules(input, state, grid, shown)) << c.name;
+        EXPECT_FALSE(runFrameRules(input, state, grid, shown).draws) << c.name;
     }
 }
 
@@ -106,12 +107,87 @@ TEST(FrameRules, TheFirstFrameDrawsAndABurstOfExposesIsOneRedraw)
     EditorState state = kStartState;
     ShownPicture shown{};
     PendingInput input{};
-    EXPECT_TRUE(runFrameRules(input, state, grid, shown));
-    EXPECT_FALSE(runFrameRules(input, state, grid, shown));
+    EXPECT_TRUE(runFrameRules(input, state, grid, shown).draws);
+    EXPECT_FALSE(runFrameRules(input, state, grid, shown).draws);
     for (int expose = 0; expose < 3; ++expose) recordEvent(input, event_code::displayExpose, 0);
-    EXPECT_TRUE(runFrameRules(input, state, grid, shown));
+    EXPECT_TRUE(runFrameRules(input, state, grid, shown).draws);
     EXPECT_FALSE(input.exposePending);
-    EXPECT_FALSE(runFrameRules(input, state, grid, shown));
+    EXPECT_FALSE(runFrameRules(input, state, grid, shown).draws);
+}
+
+// Whether a frame changed the grid, which both its redraw and the working
+// copy's writer go by: only keys that leave a cell's type other than the
+// last frame left it, whatever happened between; the first frame compares
+// with the level as it was opened, not with a blank grid.
+TEST(FrameRules, WhenAFrameChangedTheGrid)
+{
+    struct Case {
+        const char* name;
+        bool anythingShown;
+        bool openedLevelHasTypes;  // cells of the grid before the first frame aren't blank
+        EditorState state;
+        PendingInput keys;
+        bool changed;
+    };
+    PendingInput none{};
+    PendingInput right{};
+    right.rightPending = true;
+    PendingInput leftRight{};
+    leftRight.leftPending = leftRight.rightPending = true;
+    PendingInput enter{};
+    enter.enterPending = true;
+    for (const Case& c : {
+             Case{"no keys", true, false, {3, 4, true}, none, false},
+             Case{"Right in move mode moves the cursor only",
+                  true,
+                  false,
+                  {3, 4, false},
+                  right,
+                  false},
+             Case{"Right in edit mode raises the cell's type",
+                  true,
+                  false,
+                  {3, 4, true},
+                  right,
+                  true},
+             Case{"Left and Right in edit mode leave the type as it was",
+                  true,
+                  false,
+                  {3, 4, true},
+                  leftRight,
+                  false},
+             Case{"Enter switches the mode only", true, false, {3, 4, false}, enter, false},
+             Case{"the first frame of an opened level, no keys",
+                  false,
+                  true,
+                  {3, 4, true},
+                  none,
+                  false},
+             Case{"the first frame of an opened level, Right in edit mode",
+                  false,
+                  true,
+                  {3, 4, true},
+                  right,
+                  true},
+         }) {
+        LevelGrid grid = blankGrid();
+        if (c.openedLevelHasTypes) {
+            for (int column = 0; column < kGridColumns; ++column) {
+                cellAt(grid, column, 2).type = 3;
+            }
+        }
+        EditorState state = c.state;
+        ShownPicture shown =
+            c.anythingShown ? shownAfterDrawing(state, grid) : nothingShownYet(grid);
+        PendingInput input = c.keys;
+        const FrameOutcome frame = runFrameRules(input, state, grid, shown);
+        EXPECT_EQ(frame.gridChanged, c.changed) << c.name;
+        if (c.changed) {
+            EXPECT_TRUE(frame.draws) << c.name;
+        }
+        EXPECT_FALSE(runFrameRules(input, state, grid, shown).gridChanged)
+            << c.name << ": the frame after changes nothing";
+    }
 }
 
 // When the frame timer may sleep after a frame: only after one that applied
@@ -180,9 +256,9 @@ TEST(FrameRules, WhichFramesLetTheTimerSleep)
         PendingInput input{};
         if (c.event != 0) recordEvent(input, c.event, c.key);
         const bool applied = keysPending(input);
-        const bool drew = runFrameRules(input, state, grid, shown);
+        const bool drew = runFrameRules(input, state, grid, shown).draws;
         EXPECT_EQ(timerMaySleep(applied, drew, input), c.sleeps) << c.name;
-        EXPECT_TRUE(timerMaySleep(false, runFrameRules(input, state, grid, shown), input))
+        EXPECT_TRUE(timerMaySleep(false, runFrameRules(input, state, grid, shown).draws, input))
             << c.name << ": the frame after sleeps";
     }
 }

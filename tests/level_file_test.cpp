@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "save/file_replace.h"
+#include "platform/path_names.h"
 #include "save/level_save.h"
+#include "save/save_file.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "level/windows_path.h"
+#include "platform/windows/windows_path.h"
 #include "save/file_names.h"
 #include "save/level_save.h"
 #include "save/recovery_copy.h"
@@ -65,9 +65,9 @@ TEST(WindowsBackup, AFileInAnotherFormIsKeptWithItsAttributes)
     save.expected = {true, levelText(&grid)};
 
     ASSERT_TRUE(writeLevel(path, grid, &save));
-    EXPECT_EQ(save.keptCopyPath, folder.path + "\\level.lvl~");
-    EXPECT_EQ(readFile(save.keptCopyPath), notes);
-    EXPECT_NE(attributesOf(save.keptCopyPath) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(save.kept.backupPath, folder.path + "\\level.lvl~");
+    EXPECT_EQ(readFile(save.kept.backupPath), notes);
+    EXPECT_NE(attributesOf(save.kept.backupPath) & FILE_ATTRIBUTE_HIDDEN, 0u);
     EXPECT_EQ(readFile(path), levelText(&grid));
     EXPECT_NE(attributesOf(path) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "level/windows_path.h"
+#include "platform/windows/windows_path.h"
 #include "save/file_names.h"
 #include "save/level_save.h"
 #include "save/recovery_copy.h"
@@ -119,8 +119,9 @@ TEST(WindowsBackup, AnOlderBackupIsKeptBeforeItIsReplaced)
     ASSERT_TRUE(writeBlankLevel(level, &save));
     EXPECT_EQ(readFile(level), levelText(nullptr));
     EXPECT_EQ(readFile(level + "~"), "newer work");
-    EXPECT_TRUE(startsWith(save.olderKeptCopyPath, localAppData.copies() + "\\newLevel."))
-        << save.olderKeptCopyPath;
-    EXPECT_EQ(readFile(save.olderKeptCopyPath), "older work");
+    EXPECT_TRUE(
+        startsWith(save.kept.recoveryCopyOfBackupPath, localAppData.copies() + "\\newLevel."))
+        << save.kept.recoveryCopyOfBackupPath;
+    EXPECT_EQ(readFile(save.kept.recoveryCopyOfBackupPath), "older work");
     EXPECT_EQ(folderEntries(localAppData.copies()).size(), 1u);
 }

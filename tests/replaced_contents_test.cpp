@@ -19,10 +19,10 @@
 
 #include "child_step.h"
 #include "environment_setting.h"
-#include "save/file_replace.h"
 #include "save/kept_copies.h"
 #include "save/level_save.h"
 #include "save/recovery_copy.h"
+#include "save/save_file.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "tiny_disk.h"
@@ -44,8 +44,8 @@ LevelSave openedLevel(const std::string& path, LevelGrid& grid)
 std::vector<std::string> reportedCopies(const LevelSave& save)
 {
     std::vector<std::string> copies;
-    for (const std::string* path :
-         {&save.keptCopyPath, &save.olderKeptCopyPath, &save.oldContentsCopyPath}) {
+    for (const std::string* path : {&save.kept.backupPath, &save.kept.recoveryCopyOfBackupPath,
+                                    &save.kept.recoveryCopyOfLevelPath}) {
         if (!path->empty()) copies.push_back(*path);
     }
     return copies;
@@ -91,9 +91,10 @@ void saveAsUnprivileged(const std::string& path, const std::string& reportPath)
         LevelGrid grid{};
         LevelSave save = openedLevel(path, grid);
         const bool saved = writeLevel(path, grid, &save);
-        writeFile(reportPath, std::string(saved ? "saved" : "failed") + "\n" + save.keptCopyPath +
-                                  "\n" + save.olderKeptCopyPath + "\n" + save.oldContentsCopyPath +
-                                  "\n");
+        writeFile(reportPath, std::string(saved ? "saved" : "failed") + "\n" +
+                                  save.kept.backupPath + "\n" +
+                                  save.kept.recoveryCopyOfBackupPath + "\n" +
+                                  save.kept.recoveryCopyOfLevelPath + "\n");
         return true;
     });
 }
@@ -216,7 +217,7 @@ TEST(ReplacedContents, AFullDiskClaimsNoBackup)
     LevelSave save = openedLevel(level, grid);
     fillDisk(disk.path);
     EXPECT_FALSE(writeLevel(level, grid, &save));
-    EXPECT_EQ(save.keptCopyPath, "") << "the copy didn't fit on the disk";
+    EXPECT_EQ(save.kept.backupPath, "") << "the copy didn't fit on the disk";
     for (const std::string& copy : reportedCopies(save)) {
         EXPECT_TRUE(fileExists(copy)) << "claimed but not there: " << copy;
     }
@@ -262,17 +263,18 @@ TEST(ReplacedContents, AnOlderBackupIsKeptBeforeItIsReplaced)
         ASSERT_TRUE(writeBlankLevel(level, &save)) << c.what;
         EXPECT_EQ(readFile(level), levelText(nullptr)) << c.what;
         EXPECT_EQ(readFile(level + "~"), work) << c.what;
-        EXPECT_EQ(save.keptCopyPath, level + "~") << c.what;
+        EXPECT_EQ(save.kept.backupPath, level + "~") << c.what;
         EXPECT_EQ(readFile(folder.file("victim")), "the user's own file") << c.what;
         if (c.kept.empty()) {
             EXPECT_TRUE(recovery.copies().empty()) << c.what;
-            EXPECT_EQ(save.olderKeptCopyPath, "") << c.what;
+            EXPECT_EQ(save.kept.recoveryCopyOfBackupPath, "") << c.what;
         } else {
             EXPECT_EQ(recovery.onlyCopy(), c.kept) << c.what;
-            EXPECT_EQ(readFile(save.olderKeptCopyPath), c.kept) << c.what;
-            EXPECT_EQ(modeOf(save.olderKeptCopyPath), 0600u) << c.what;
-            EXPECT_EQ(save.olderKeptCopyPath.rfind(recovery.path() + "/newLevel.", 0), 0u)
-                << save.olderKeptCopyPath;
+            EXPECT_EQ(readFile(save.kept.recoveryCopyOfBackupPath), c.kept) << c.what;
+            EXPECT_EQ(modeOf(save.kept.recoveryCopyOfBackupPath), 0600u) << c.what;
+            EXPECT_EQ(save.kept.recoveryCopyOfBackupPath.rfind(recovery.path() + "/newLevel.", 0),
+                      0u)
+                << save.kept.recoveryCopyOfBackupPath;
         }
     }
 }
@@ -296,7 +298,7 @@ TEST(ReplacedContents, AnOlderBackupThatCannotBeReadStays)
     EXPECT_TRUE(runAsUnprivileged([&] {
         LevelSave save;
         save.expected = {true, levelText(nullptr)};
-        return !writeBlankLevel(level, &save) && save.keptCopyPath.empty();
+        return !writeBlankLevel(level, &save) && save.kept.backupPath.empty();
     }));
     EXPECT_EQ(readFile(level + "~"), kOlderCopy);
     EXPECT_EQ(readFile(level), levelOfType(2));
@@ -358,17 +360,18 @@ TEST(ReplacedContents, ALevelWrittenInPlaceIsCopiedFirst)
         if (c.tildeBarred) makeFolder(level + "~");
         LevelGrid grid{};
         LevelSave save = openedLevel(level, grid);
-        FileReplacement replacement;
-        ASSERT_TRUE(beginFileReplacement(level, replacement)) << c.what;
-        replacement.copyOldContentsFirst = true;
-        EXPECT_TRUE(keepWhatTheSaveReplaces(replacement, c.looks ? &save : nullptr)) << c.what;
-        finishFileReplacement(replacement, false);
+        SaveFile file;
+        ASSERT_EQ(file.begin(level), FileResult::done) << c.what;
+        const FoundLevel found{file.targetPath(), file.targetExisted(), true};
+        EXPECT_TRUE(keepWhatTheSaveReplaces(found, c.looks ? &save.expected : nullptr, save.kept))
+            << c.what;
+        file.cancel();
         EXPECT_EQ(recovery.onlyCopy(), c.contents) << c.what;
         if (!c.looks) continue;
-        EXPECT_EQ(readFile(save.oldContentsCopyPath), c.contents) << c.what;
-        EXPECT_EQ(modeOf(save.oldContentsCopyPath), 0600u) << c.what;
+        EXPECT_EQ(readFile(save.kept.recoveryCopyOfLevelPath), c.contents) << c.what;
+        EXPECT_EQ(modeOf(save.kept.recoveryCopyOfLevelPath), 0600u) << c.what;
         const bool tildeWanted = c.contents == kNotes && !c.tildeBarred;
-        EXPECT_EQ(save.keptCopyPath, tildeWanted ? level + "~" : "") << c.what;
+        EXPECT_EQ(save.kept.backupPath, tildeWanted ? level + "~" : "") << c.what;
     }
 }
 
@@ -383,11 +386,12 @@ TEST(ReplacedContents, AWriteOnlyLevelIsNotWrittenInPlace)
     writeFile(level, kNotes);
     chmod(level.c_str(), 0622);
     EXPECT_TRUE(runAsUnprivileged([&] {
-        FileReplacement replacement;
-        if (!beginFileReplacement(level, replacement)) return false;
-        replacement.copyOldContentsFirst = true;
-        const bool kept = keepWhatTheSaveReplaces(replacement, nullptr);
-        finishFileReplacement(replacement, false);
+        SaveFile file;
+        if (file.begin(level) != FileResult::done) return false;
+        const FoundLevel found{file.targetPath(), file.targetExisted(), true};
+        KeptCopies unreported;
+        const bool kept = keepWhatTheSaveReplaces(found, nullptr, unreported);
+        file.cancel();
         return !kept;
     })) << "the save did not begin in place, or kept what it could not read";
     EXPECT_TRUE(recovery.copies().empty());
@@ -406,13 +410,13 @@ TEST(ReplacedContents, NoRecoveryFolderAnywhereIsToldAsSuch)
     const std::string level = base.path + "/level.lvl";
     writeFile(level, kNotes);
     const bool outcome = runWithNoRecoveryFolder(base.path, [&] {
-        FileReplacement replacement;
-        if (!beginFileReplacement(level, replacement)) return false;
-        replacement.copyOldContentsFirst = true;
+        SaveFile file;
+        if (file.begin(level) != FileResult::done) return false;
+        const FoundLevel found{file.targetPath(), file.targetExisted(), true};
         LevelSave save;
-        const bool kept = keepWhatTheSaveReplaces(replacement, &save);
-        finishFileReplacement(replacement, false);
-        return !kept && save.oldContentsCopyPath.empty() &&
+        const bool kept = keepWhatTheSaveReplaces(found, &save.expected, save.kept);
+        file.cancel();
+        return !kept && save.kept.recoveryCopyOfLevelPath.empty() &&
                writeRecoveryCopy(level, gridOfType(1)).empty();
     });
     EXPECT_TRUE(outcome);

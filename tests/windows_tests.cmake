@@ -25,6 +25,7 @@ add_executable(unit_tests
   file_names_test.cpp
   file_replace_windows_test.cpp
   file_replace_turns_test.cpp
+  save_file_test.cpp
   file_replace_access_windows_test.cpp
   level_save_windows_test.cpp
   recovery_copy_windows_test.cpp

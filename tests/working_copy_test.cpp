@@ -18,8 +18,8 @@
 #include <string>
 
 #include "environment_setting.h"
+#include "platform/live_mark.h"
 #include "save/file_names.h"
-#include "save/working_copy_system.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 #include "unprivileged.h"
@@ -52,7 +52,7 @@ TEST(WorkingCopy, EachVersionReplacesTheLastWholeAndForTheUserAlone)
 {
     LevelWithStateFolder setting;
     WorkingCopy copy;
-    prepareWorkingCopy(copy, setting.level);
+    prepareWorkingCopy(copy, identifyLevel(setting.level));
     EXPECT_FALSE(fileExists(setting.recovery)) << "nothing is made before the first version";
 
     ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(1)));
@@ -66,7 +66,7 @@ TEST(WorkingCopy, EachVersionReplacesTheLastWholeAndForTheUserAlone)
     EXPECT_EQ(readFile(first), levelOfType(2));
     EXPECT_EQ(folderEntries(setting.recovery),
               std::set<std::string>{first.substr(first.rfind('/') + 1)});
-    EXPECT_TRUE(findEarlierWork(setting.level, gridOfType(0)).newest.path.empty())
+    EXPECT_TRUE(findEarlierWork(identifyLevel(setting.level), gridOfType(0)).newest.path.empty())
         << "its editor still runs";
 
     removeWorkingCopy(copy);
@@ -77,14 +77,14 @@ TEST(WorkingCopy, AfterAFailedSaveItBecomesADatedRecoveryCopy)
 {
     LevelWithStateFolder setting;
     WorkingCopy copy;
-    prepareWorkingCopy(copy, setting.level);
+    prepareWorkingCopy(copy, identifyLevel(setting.level));
     ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(4)));
     const std::string recoveryCopy = turnIntoRecoveryCopy(copy);
     const std::string name = recoveryCopy.substr(recoveryCopy.rfind('/') + 1);
     EXPECT_TRUE(startsWith(recoveryCopy, setting.recovery + "/castle.2")) << recoveryCopy;
     EXPECT_EQ(folderEntries(setting.recovery), std::set<std::string>{name});
     EXPECT_EQ(readFile(recoveryCopy), levelOfType(4));
-    EXPECT_TRUE(findEarlierWork(setting.level, gridOfType(0)).newest.path.empty())
+    EXPECT_TRUE(findEarlierWork(identifyLevel(setting.level), gridOfType(0)).newest.path.empty())
         << "a recovery copy is no working copy";
 }
 
@@ -124,9 +124,9 @@ TEST(WorkingCopy, TheNewestOrphanOfTheSameLevelIsOfferedAndTheOthersKept)
               0);
 
     WorkingCopy live, orphan, otherLevel;
-    prepareWorkingCopy(live, setting.level);
-    prepareWorkingCopy(orphan, setting.level);
-    prepareWorkingCopy(otherLevel, setting.folder.file("elsewhere/castle.lvl"));
+    prepareWorkingCopy(live, identifyLevel(setting.level));
+    prepareWorkingCopy(orphan, identifyLevel(setting.level));
+    prepareWorkingCopy(otherLevel, identifyLevel(setting.folder.file("elsewhere/castle.lvl")));
     ASSERT_TRUE(updateWorkingCopy(live, gridOfType(1)));
     const std::string folder = setting.recovery + "/";
     const std::string older = folder + workingCopyFileName(orphan.namePrefix, "orphan");
@@ -155,36 +155,37 @@ TEST(WorkingCopy, TheNewestOrphanOfTheSameLevelIsOfferedAndTheOthersKept)
         workingCopyFileName(orphan.namePrefix, "theirs"),
     };
 
-    EarlierWorkFound found = findEarlierWork(setting.level, gridOfType(0));
+    EarlierWorkFound found = findEarlierWork(identifyLevel(setting.level), gridOfType(0));
     ASSERT_FALSE(found.newest.path.empty());
     EXPECT_TRUE(startsWith(found.newest.path, folder + orphan.namePrefix)) << found.newest.path;
     EXPECT_EQ(readFile(found.newest.path), levelOfType(6));
     EXPECT_TRUE(sameTypes(found.newest.grid, gridOfType(6)));
-    ASSERT_EQ(found.keptCopies.size(), 1u);
+    ASSERT_EQ(found.recoveryCopies.size(), 1u);
     const std::tm written = [] {
         const std::time_t then = std::time(nullptr) - 3 * 24 * 3600;
         return *std::localtime(&then);
     }();
     char date[16];
     std::strftime(date, sizeof date, "%Y-%m-%d", &written);
-    EXPECT_TRUE(startsWith(found.keptCopies[0], folder + "castle." + date)) << found.keptCopies[0];
-    EXPECT_EQ(readFile(found.keptCopies[0]), levelOfType(2));
+    EXPECT_TRUE(startsWith(found.recoveryCopies[0], folder + "castle." + date))
+        << found.recoveryCopies[0];
+    EXPECT_EQ(readFile(found.recoveryCopies[0]), levelOfType(2));
     std::set<std::string> expected = untouched;
     expected.insert(nameOf(found.newest.path));
-    expected.insert(nameOf(found.keptCopies[0]));
+    expected.insert(nameOf(found.recoveryCopies[0]));
     EXPECT_EQ(folderEntries(setting.recovery), expected) << "the version cut short is gone";
 
-    EXPECT_TRUE(findEarlierWork(setting.level, gridOfType(0)).newest.path.empty())
+    EXPECT_TRUE(findEarlierWork(identifyLevel(setting.level), gridOfType(0)).newest.path.empty())
         << "work held by the run that offers it is offered nowhere else";
     letGoOfEarlierWork(found.newest);
     for (const std::string& spelling : {setting.level, setting.folder.file("link/castle.lvl"),
                                         setting.folder.file("levels/../levels/castle.lvl")}) {
-        EarlierWorkFound again = findEarlierWork(spelling, gridOfType(0));
+        EarlierWorkFound again = findEarlierWork(identifyLevel(spelling), gridOfType(0));
         EXPECT_EQ(again.newest.path, found.newest.path) << spelling;
-        EXPECT_TRUE(again.keptCopies.empty()) << spelling;
+        EXPECT_TRUE(again.recoveryCopies.empty()) << spelling;
         letGoOfEarlierWork(again.newest);
     }
-    EarlierWorkFound whenSaved = findEarlierWork(setting.level, gridOfType(6));
+    EarlierWorkFound whenSaved = findEarlierWork(identifyLevel(setting.level), gridOfType(6));
     EXPECT_NE(whenSaved.newest.path, found.newest.path)
         << "the work the level holds already is no unsaved work";
     letGoOfEarlierWork(whenSaved.newest);
@@ -199,12 +200,12 @@ TEST(WorkingCopy, ALevelReachedThroughALinkIsNamedAfterItsFile)
     const std::string link = setting.folder.file("levels/shortcut.lvl");
     ASSERT_EQ(symlink(setting.level.c_str(), link.c_str()), 0);
     WorkingCopy copy;
-    prepareWorkingCopy(copy, link);
+    prepareWorkingCopy(copy, identifyLevel(link));
     ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(3)));
     EXPECT_TRUE(startsWith(copy.path, setting.recovery + "/castle.unsaved-")) << copy.path;
-    sys::unmarkWorkingCopy(copy);  // as if its editor was killed
+    sys::releaseLiveMark(copy.liveMark);  // as if its editor was killed
 
-    EarlierWorkFound found = findEarlierWork(setting.level, gridOfType(0));
+    EarlierWorkFound found = findEarlierWork(identifyLevel(setting.level), gridOfType(0));
     EXPECT_EQ(found.newest.path, copy.path);
     letGoOfEarlierWork(found.newest);
 }
@@ -219,7 +220,7 @@ TEST(WorkingCopy, TheVersionsOfOneRunAreOnePieceOfWork)
 {
     LevelWithStateFolder setting;
     WorkingCopy run;
-    prepareWorkingCopy(run, setting.level);
+    prepareWorkingCopy(run, identifyLevel(setting.level));
     const std::string folder = setting.recovery + "/";
     makeFolder(setting.folder.file("state"));
     makeFolder(setting.recovery);
@@ -231,8 +232,8 @@ TEST(WorkingCopy, TheVersionsOfOneRunAreOnePieceOfWork)
     const std::string garbage = workingCopyFileName(run.namePrefix, "garbag");
     plantVersion(folder + garbage, "garbage\n");
 
-    EarlierWorkFound found = findEarlierWork(setting.level, gridOfType(0));
-    EXPECT_TRUE(found.keptCopies.empty());
+    EarlierWorkFound found = findEarlierWork(identifyLevel(setting.level), gridOfType(0));
+    EXPECT_TRUE(found.recoveryCopies.empty());
     ASSERT_FALSE(found.newest.path.empty());
     EXPECT_EQ(readFile(found.newest.path), levelOfType(2));
     EXPECT_EQ(folderEntries(setting.recovery),
@@ -246,20 +247,20 @@ TEST(WorkingCopy, TakenOverAnEarlierCopyIsThisRunsOwn)
 {
     LevelWithStateFolder setting;
     WorkingCopy killed;
-    prepareWorkingCopy(killed, setting.level);
+    prepareWorkingCopy(killed, identifyLevel(setting.level));
     ASSERT_TRUE(updateWorkingCopy(killed, gridOfType(3)));
-    sys::unmarkWorkingCopy(killed);
+    sys::releaseLiveMark(killed.liveMark);
 
-    EarlierWorkFound found = findEarlierWork(setting.level, gridOfType(0));
+    EarlierWorkFound found = findEarlierWork(identifyLevel(setting.level), gridOfType(0));
     ASSERT_EQ(found.newest.path, killed.path);
     WorkingCopy copy;
-    prepareWorkingCopy(copy, setting.level);
+    prepareWorkingCopy(copy, identifyLevel(setting.level));
     takeOverEarlierWork(copy, found.newest);
-    EXPECT_TRUE(findEarlierWork(setting.level, gridOfType(0)).newest.path.empty());
+    EXPECT_TRUE(findEarlierWork(identifyLevel(setting.level), gridOfType(0)).newest.path.empty());
     ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(4)));
     EXPECT_EQ(copy.path, killed.path);
     EXPECT_EQ(readFile(copy.path), levelOfType(4));
-    EXPECT_TRUE(findEarlierWork(setting.level, gridOfType(0)).newest.path.empty());
+    EXPECT_TRUE(findEarlierWork(identifyLevel(setting.level), gridOfType(0)).newest.path.empty());
     removeWorkingCopy(copy);
     EXPECT_TRUE(folderEntries(setting.recovery).empty());
 }
@@ -301,7 +302,7 @@ int offersWhileACopyChanges(const std::string& state, const std::string& level)
     } writer{fork()};
     if (writer.pid == 0) {
         WorkingCopy copy;
-        prepareWorkingCopy(copy, level);
+        prepareWorkingCopy(copy, identifyLevel(level));
         for (int version = 0;; ++version) updateWorkingCopy(copy, gridOfType(1 + version % 5));
     }
     for (int wait = 0; wait < 1000 && folderEntries(state + "/gorvane-editor").empty(); ++wait) {
@@ -310,8 +311,8 @@ int offersWhileACopyChanges(const std::string& state, const std::string& level)
     EXPECT_FALSE(folderEntries(state + "/gorvane-editor").empty()) << "nothing written";
     int offered = 0;
     for (int look = 0; look < 300; ++look) {
-        EarlierWorkFound found = findEarlierWork(level, gridOfType(0));
-        if (!found.newest.path.empty() || !found.keptCopies.empty()) ++offered;
+        EarlierWorkFound found = findEarlierWork(identifyLevel(level), gridOfType(0));
+        if (!found.newest.path.empty() || !found.recoveryCopies.empty()) ++offered;
         letGoOfEarlierWork(found.newest);
     }
     return offered;

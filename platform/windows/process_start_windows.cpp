@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
-#include "level/windows_path.h"
 #include "platform/process_start.h"
+#include "platform/windows/windows_path.h"
 
 namespace sys {
 

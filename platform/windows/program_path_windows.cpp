@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "level/windows_path.h"
 #include "platform/program_path.h"
+#include "platform/windows/windows_path.h"
 
 namespace sys {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "level/windows_path.h"
 #include "platform/standard_streams.h"
+#include "platform/windows/windows_path.h"
 
 namespace sys {
 

@@ -4,7 +4,7 @@
 // the Windows build kill it while another save waits for the lock.
 #include <cstdio>
 
-#include "save/file_replace.h"
+#include "save/save_file.h"
 
 int main(int argc, char** argv)
 {
@@ -12,8 +12,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: lock_holder LEVEL\n");
         return 2;
     }
-    FileReplacement replacement;
-    if (!beginFileReplacement(argv[1], replacement)) {
+    SaveFile save;
+    if (save.begin(argv[1]) != FileResult::done) {
         std::fprintf(stderr, "lock_holder: the save could not begin\n");
         return 1;
     }

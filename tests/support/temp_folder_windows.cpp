@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "level/windows_path.h"
+#include "platform/windows/windows_path.h"
 #include "temp_folder.h"
 
 // A new folder in the user's temporary folder, by a name nothing has yet.

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "save/file_replace.h"
+#include "save/save_file.h"
 #include "save/working_copy.h"
 #include "test_levels.h"
 
@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     }
     const unsigned long versions = std::strtoul(argv[2], nullptr, 10);
     WorkingCopy copy;
-    prepareWorkingCopy(copy, argv[1]);
+    prepareWorkingCopy(copy, identifyLevel(argv[1]));
     for (unsigned long version = 0; version < versions; ++version) {
         if (!updateWorkingCopy(copy, gridOfType(1 + static_cast<int>(version % 6)))) {
             std::fprintf(stderr, "working_copy_loop: a version failed\n");

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "save/recovery_copy.h"
+#include "platform/recovery_folders.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::string homeFolder()
 
 }  // namespace
 
-std::vector<std::string> candidateRecoveryFolders()
+std::vector<std::string> sys::candidateRecoveryFolders()
 {
     std::vector<std::string> folders;
     std::string state = withoutTrailingSlashes(absoluteFromEnvironment("XDG_STATE_HOME"));
@@ -51,7 +51,7 @@ std::vector<std::string> candidateRecoveryFolders()
 }
 
 // The folder and any missing parents, for the user alone.
-void makeRecoveryFolder(const std::string& path)
+void sys::makeRecoveryFolder(const std::string& path)
 {
     for (std::string::size_type slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
@@ -65,7 +65,7 @@ void makeRecoveryFolder(const std::string& path)
 // sticky, so that no one but a file's owner (and the folder's) may remove
 // or rename it. The write bits of its group also stand for any ACL entry
 // that lets someone write.
-FolderRefusal recoveryFolderRefusal(const std::string& folder)
+FolderRefusal sys::recoveryFolderRefusal(const std::string& folder)
 {
     struct stat status = {};
     if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return FolderRefusal::none;

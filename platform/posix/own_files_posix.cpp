@@ -1,11 +1,12 @@
+// Reading the editor's own files on POSIX systems.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "save/held_files_posix.h"
-#include "save/own_file.h"
+#include "platform/files.h"
+#include "platform/posix/held_files.h"
 
 namespace {
 
@@ -14,21 +15,22 @@ namespace {
 // still holds that regular file, not a link put there meanwhile.
 void openHeldFile(int fd, const struct stat& held, const std::string& path, std::ifstream& in)
 {
-    const std::string viaDescriptor = pathOfHeldFile(fd);
+    const std::string viaDescriptor = sys::pathOfHeldFile(fd);
     if (!viaDescriptor.empty()) {
         in.open(viaDescriptor, std::ios::in | std::ios::binary);
         return;
     }
     struct stat named;
     in.open(path, std::ios::in | std::ios::binary);
-    if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || !sameFile(named, held)) {
+    if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+        !sys::sameFile(named, held)) {
         in.close();
     }
 }
 
 }  // namespace
 
-OwnFileReading openOwnFileForReading(const std::string& path, std::ifstream& in)
+OwnFileReading sys::openOwnFileForReading(const std::string& path, std::ifstream& in)
 {
     // Without blocking and without following a link; the stream then opens
     // the very file this descriptor holds, whatever is done to the name.

@@ -1,10 +1,10 @@
+// Reading the editor's own files on Windows.
 #include <windows.h>
 
-#include "level/file_system.h"
-#include "level/windows_path.h"
-#include "save/own_file.h"
+#include "platform/files.h"
+#include "platform/windows/windows_path.h"
 
-OwnFileReading openOwnFileForReading(const std::string& path, std::ifstream& in)
+OwnFileReading sys::openOwnFileForReading(const std::string& path, std::ifstream& in)
 {
     // A folder, or a link or junction (a reparse point), is not read.
     const DWORD attributes = GetFileAttributesW(extendedPath(path).c_str());

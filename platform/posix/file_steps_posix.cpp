@@ -9,7 +9,6 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -17,8 +16,11 @@
 #include <cstring>
 #include <vector>
 
-#include "save/file_replace_system.h"
-#include "save/held_files_posix.h"
+#include "platform/file_steps.h"
+#include "platform/path_names.h"
+#include "platform/posix/file_attributes.h"
+#include "platform/posix/held_files.h"
+#include "platform/posix/no_replace_rename.h"
 
 namespace {
 
@@ -36,6 +38,28 @@ constexpr int kPlainOpen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 int descriptor(SystemHandle handle)
 {
     return static_cast<int>(handle);
+}
+
+// A folder that may only be searched is named where the system can't hold
+// it open (sys::openSearchOnlyFolder): each name in it is then used by the
+// folder's path, and the folder itself by AT_FDCWD, which no close reaches.
+constexpr SystemHandle kFolderByName = AT_FDCWD;
+
+// `name` in the target's folder as the *at calls take it beside the
+// folder's descriptor: as it is, or the folder's path and it.
+std::string inFolder(const FileReplacement& replacement, const std::string& name)
+{
+    if (replacement.folderHandle != kFolderByName) return name;
+    return replacement.folderPath + "/" + name;
+}
+
+// The target's folder as a stat sees it.
+bool folderStatus(const FileReplacement& replacement, struct stat& folder)
+{
+    if (replacement.folderHandle != kFolderByName) {
+        return fstat(descriptor(replacement.folderHandle), &folder) == 0;
+    }
+    return stat(replacement.folderPath.c_str(), &folder) == 0;
 }
 
 // The rule the kernel applies to links in shared folders
@@ -77,7 +101,7 @@ bool nameHolds(int folderFd, const std::string& name, int fd)
     struct stat named;
     struct stat opened;
     return fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           fstat(fd, &opened) == 0 && sameFile(named, opened);
+           fstat(fd, &opened) == 0 && sys::sameFile(named, opened);
 }
 
 mode_t newFileMode()
@@ -92,61 +116,8 @@ mode_t newFileMode()
 // save uses while it holds the file.
 std::string streamNameOf(const FileReplacement& replacement, int fd, const std::string& name)
 {
-    const std::string held = pathOfHeldFile(fd);
+    const std::string held = sys::pathOfHeldFile(fd);
     return held.empty() ? replacement.folderPath + "/" + name : held;
-}
-
-constexpr const char* kAccessAcl = "system.posix_acl_access";
-
-// Attributes that say who may use the file: losing one would change that.
-bool mustBeKept(const std::string& name)
-{
-    return name.rfind("user.", 0) == 0 || name == kAccessAcl;
-}
-
-std::vector<char> attributeNames(int fd)
-{
-    for (;;) {
-        const ssize_t size = flistxattr(fd, nullptr, 0);
-        if (size <= 0) return {};  // none, or a file system that keeps none
-        std::vector<char> names(static_cast<std::size_t>(size));
-        const ssize_t got = flistxattr(fd, names.data(), names.size());
-        if (got >= 0) {
-            names.resize(static_cast<std::size_t>(got));
-            return names;
-        }
-        if (errno != ERANGE) return {};  // grew meanwhile: ask again
-    }
-}
-
-bool readAttribute(int fd, const char* name, std::string& value)
-{
-    for (;;) {
-        const ssize_t size = fgetxattr(fd, name, nullptr, 0);
-        if (size < 0) return false;
-        value.assign(static_cast<std::size_t>(size), '\0');
-        const ssize_t got = fgetxattr(fd, name, value.data(), value.size());
-        if (got >= 0) {
-            value.resize(static_cast<std::size_t>(got));
-            return true;
-        }
-        if (errno != ERANGE) return false;
-    }
-}
-
-// The extended attributes and the ACL of an open file.
-void readAttributes(int fd, FileProperties& properties)
-{
-    const std::vector<char> names = attributeNames(fd);
-    for (std::size_t at = 0; at < names.size(); at += std::strlen(&names[at]) + 1) {
-        const std::string name = &names[at];
-        std::string value;
-        if (readAttribute(fd, name.c_str(), value)) {
-            properties.attributes.emplace_back(name, value);
-        } else if (errno != ENODATA && mustBeKept(name)) {
-            properties.attributeUnreadable = true;
-        }
-    }
 }
 
 FileProperties propertiesOf(int fd, const struct stat& status)
@@ -156,7 +127,7 @@ FileProperties propertiesOf(int fd, const struct stat& status)
     properties.hasOwner = true;
     properties.ownerId = status.st_uid;
     properties.groupId = status.st_gid;
-    readAttributes(fd, properties);
+    sys::readAttributes(fd, properties);
     return properties;
 }
 
@@ -182,18 +153,6 @@ bool setMode(int fd, mode_t mode)
 {
     if (fchmod(fd, mode) == 0) return true;
     return errno == ENOSYS || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EPERM;
-}
-
-// A file made in a folder with a default ACL gets that ACL; one that
-// replaces a file without an ACL must not, or the folder's entries would
-// widen who may use the level. The mode is set afterwards.
-bool dropInheritedAcl(int fd, const FileProperties& properties)
-{
-    for (const auto& attribute : properties.attributes) {
-        if (attribute.first == kAccessAcl) return true;
-    }
-    return fremovexattr(fd, kAccessAcl) == 0 || errno == ENODATA || errno == ENOTSUP ||
-           errno == EOPNOTSUPP;
 }
 
 // An earlier save's temporary file, if no running save holds it: a running
@@ -236,13 +195,20 @@ bool sys::openFolder(FileReplacement& replacement)
 {
     const char* folder = replacement.folderPath.c_str();
     int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) fd = open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) fd = openSearchOnlyFolder(folder);
     replacement.folderHandle = fd;
-    return fd >= 0;
+    if (fd >= 0) return true;
+    // A folder that refuses a descriptor but is there is named instead.
+    if (errno != EACCES) return false;
+    struct stat status;
+    if (stat(folder, &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+    replacement.folderHandle = kFolderByName;
+    return true;
 }
 
 void sys::closeFolder(FileReplacement& replacement)
 {
+    if (replacement.folderHandle == kFolderByName) replacement.folderHandle = kNoHandle;
     closeFile(replacement.folderHandle);
 }
 
@@ -274,13 +240,15 @@ LockTry holdIfSame(FileReplacement& replacement, int fd, int& pollsLeft,
 
 bool levelStillLocked(const FileReplacement& replacement, int fd)
 {
-    return nameHolds(descriptor(replacement.folderHandle), replacement.fileName, fd);
+    return nameHolds(descriptor(replacement.folderHandle),
+                     inFolder(replacement, replacement.fileName), fd);
 }
 
 bool levelStillMissing(const FileReplacement& replacement, int)
 {
     struct stat named;
-    return fstatat(descriptor(replacement.folderHandle), replacement.fileName.c_str(), &named,
+    return fstatat(descriptor(replacement.folderHandle),
+                   inFolder(replacement, replacement.fileName).c_str(), &named,
                    AT_SYMLINK_NOFOLLOW) != 0 &&
            errno == ENOENT;
 }
@@ -294,7 +262,8 @@ bool levelStillMissing(const FileReplacement& replacement, int)
 LockTry tryLock(FileReplacement& replacement, int& pollsLeft)
 {
     const int folderFd = descriptor(replacement.folderHandle);
-    const char* name = replacement.fileName.c_str();
+    const std::string level = inFolder(replacement, replacement.fileName);
+    const char* name = level.c_str();
     struct stat named;
     if (fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0) {
         if (!S_ISREG(named.st_mode)) return LockTry::held;  // refused when looked at
@@ -304,7 +273,8 @@ LockTry tryLock(FileReplacement& replacement, int& pollsLeft)
         return holdIfSame(replacement, fd, pollsLeft, levelStillLocked);
     }
     if (errno != ENOENT) return LockTry::held;  // refused when looked at
-    const int fd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        openat(folderFd, inFolder(replacement, ".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return LockTry::held;
     return holdIfSame(replacement, fd, pollsLeft, levelStillMissing);
 }
@@ -335,7 +305,8 @@ void sys::unlockTarget(FileReplacement& replacement)
 sys::TargetState sys::inspectLevel(FileReplacement& replacement, std::uint64_t& size)
 {
     const int folderFd = descriptor(replacement.folderHandle);
-    const char* name = replacement.fileName.c_str();
+    const std::string level = inFolder(replacement, replacement.fileName);
+    const char* name = level.c_str();
     struct stat named;
     if (fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
         replacement.properties = FileProperties{};
@@ -352,7 +323,7 @@ sys::TargetState sys::inspectLevel(FileReplacement& replacement, std::uint64_t& 
     // write to, a file another user put under the level's name is not
     // written into, so no one can catch the work by planting a file there.
     struct stat folder;
-    if (fstat(folderFd, &folder) != 0 || !trustedInFolder(folder, named.st_uid)) {
+    if (!folderStatus(replacement, folder) || !trustedInFolder(folder, named.st_uid)) {
         return sys::TargetState::refused;
     }
     // Opened for writing exactly as a plain write would open it: a file that
@@ -361,7 +332,7 @@ sys::TargetState sys::inspectLevel(FileReplacement& replacement, std::uint64_t& 
     const int fd = openat(folderFd, name, O_WRONLY | kPlainOpen);
     if (fd < 0) return sys::TargetState::refused;
     struct stat opened;
-    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sameFile(named, opened)) {
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sys::sameFile(named, opened)) {
         close(fd);
         return sys::TargetState::refused;
     }
@@ -371,10 +342,11 @@ sys::TargetState sys::inspectLevel(FileReplacement& replacement, std::uint64_t& 
     return sys::TargetState::present;
 }
 
-sys::TargetState sys::inspectOwnCopy(FileReplacement& replacement)
+sys::TargetState sys::inspectOwnFile(FileReplacement& replacement)
 {
     struct stat status;
-    if (fstatat(descriptor(replacement.folderHandle), replacement.fileName.c_str(), &status,
+    if (fstatat(descriptor(replacement.folderHandle),
+                inFolder(replacement, replacement.fileName).c_str(), &status,
                 AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? sys::TargetState::absent : sys::TargetState::refused;
     }
@@ -384,7 +356,8 @@ sys::TargetState sys::inspectOwnCopy(FileReplacement& replacement)
 sys::TargetState sys::inspectNewFile(FileReplacement& replacement)
 {
     struct stat status;
-    if (fstatat(descriptor(replacement.folderHandle), replacement.fileName.c_str(), &status,
+    if (fstatat(descriptor(replacement.folderHandle),
+                inFolder(replacement, replacement.fileName).c_str(), &status,
                 AT_SYMLINK_NOFOLLOW) == 0) {
         replacement.nameTaken = true;
         return sys::TargetState::refused;
@@ -424,6 +397,8 @@ FileProperties sys::userOnlyProperties()
 void sys::removeStaleTemporaryFiles(const FileReplacement& replacement, const std::string& prefix)
 {
     const int folderFd = descriptor(replacement.folderHandle);
+    // A folder known by its name only can't be read either: nothing found.
+    if (replacement.folderHandle == kFolderByName) return;
     const int listFd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0) return;
     DIR* directory = fdopendir(listFd);
@@ -444,27 +419,29 @@ void sys::removeStaleTemporaryFiles(const FileReplacement& replacement, const st
 // Exclusively, so that it never opens anything already there; then locked,
 // as a running save's. A clean-up that reached it between the two has
 // removed the name: another name is tried then.
-sys::Creation sys::createTemporaryFile(FileReplacement& replacement, const std::string& name)
+FileResult sys::createTemporaryFile(FileReplacement& replacement, const std::string& name)
 {
     const int folderFd = descriptor(replacement.folderHandle);
+    const std::string created = inFolder(replacement, name);
     const int fd =
-        openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | kPlainOpen, kUserOnlyMode);
+        openat(folderFd, created.c_str(), O_RDWR | O_CREAT | O_EXCL | kPlainOpen, kUserOnlyMode);
     if (fd < 0) {
-        if (errno == EEXIST) return sys::Creation::nameExists;
-        return errno == EACCES || errno == EPERM ? sys::Creation::refused : sys::Creation::failed;
+        if (errno == EEXIST) return FileResult::nameTaken;
+        replacement.folderRefusesNewFiles = errno == EACCES || errno == EPERM;
+        return FileResult::failed;
     }
     const bool lockedByOther = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (lockedByOther || !nameHolds(folderFd, name, fd)) {
-        if (nameHolds(folderFd, name, fd)) unlinkat(folderFd, name.c_str(), 0);
+    if (lockedByOther || !nameHolds(folderFd, created, fd)) {
+        if (nameHolds(folderFd, created, fd)) unlinkat(folderFd, created.c_str(), 0);
         close(fd);
-        return sys::Creation::nameExists;
+        return FileResult::nameTaken;
     }
     replacement.tempName = name;
     replacement.fileHandle = fd;
     // The stream reopens the very file the descriptor holds where /proc
     // lets it, so nothing done to the name in between can redirect it.
     replacement.streamPath = streamNameOf(replacement, fd, name);
-    return sys::Creation::made;
+    return FileResult::done;
 }
 
 // Where the saver may not give the new file the level's owner or group, or
@@ -483,11 +460,8 @@ sys::Giving sys::giveOwnerAndAttributes(FileReplacement& replacement)
         if (level) return sys::Giving::notGivable;
         if (!groupGiven) properties.mode &= ~static_cast<unsigned>(S_IRWXG);
     }
-    for (const auto& [name, value] : properties.attributes) {
-        if (fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0 && mustBeKept(name)) {
-            return level ? sys::Giving::notGivable : sys::Giving::failed;
-        }
-    }
+    if (!giveAttributes(fd, properties))
+        return level ? sys::Giving::notGivable : sys::Giving::failed;
     if (properties.hasOwner && !dropInheritedAcl(fd, properties)) {
         return level ? sys::Giving::notGivable : sys::Giving::failed;
     }
@@ -519,27 +493,35 @@ bool sys::closeFile(SystemHandle& file)
     return closed;
 }
 
+namespace {
+
+FileResult renamed(bool done)
+{
+    if (done) return FileResult::done;
+    return errno == EEXIST ? FileResult::nameTaken : FileResult::failed;
+}
+
+}  // namespace
+
 // The file stays open, and so locked, until it has its name, and after:
 // the lock goes with the file, so a working copy stays locked as its
-// running editor's. A recovery copy never replaces anything: where the file
-// system can't refuse to replace in a rename, a hard link does the same.
-sys::MoveResult sys::moveIntoPlace(FileReplacement& replacement)
+// running editor's. A recovery copy never replaces anything.
+FileResult sys::moveIntoPlace(FileReplacement& replacement)
 {
     const int folderFd = descriptor(replacement.folderHandle);
-    const char* from = replacement.tempName.c_str();
-    const char* to = replacement.fileName.c_str();
-    bool moved = false;
-    if (replacement.kind != ReplacedFile::newFile) {
-        moved = renameat(folderFd, from, folderFd, to) == 0;
-    } else if (renameat2(folderFd, from, folderFd, to, RENAME_NOREPLACE) == 0) {
-        moved = true;
-    } else if ((errno == EINVAL || errno == ENOSYS) &&
-               linkat(folderFd, from, folderFd, to, 0) == 0) {
-        unlinkat(folderFd, from, 0);
-        moved = true;
+    const std::string fromName = inFolder(replacement, replacement.tempName);
+    const std::string toName = inFolder(replacement, replacement.fileName);
+    const char* from = fromName.c_str();
+    const char* to = toName.c_str();
+    if (replacement.kind == ReplacedFile::newFile) {
+        return renamed(renameWithoutReplacingAt(folderFd, from, folderFd, to) == 0);
     }
-    if (!moved) return errno == EEXIST ? sys::MoveResult::nameTaken : sys::MoveResult::failed;
-    return sys::MoveResult::moved;
+    return renamed(renameat(folderFd, from, folderFd, to) == 0);
+}
+
+FileResult sys::renameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    return renamed(renameWithoutReplacingAt(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) == 0);
 }
 
 void sys::syncFolder(const FileReplacement& replacement)
@@ -552,6 +534,7 @@ void sys::syncFolder(const FileReplacement& replacement)
 // another save ever takes this one for a stale file.
 void sys::discardTemporaryFile(FileReplacement& replacement)
 {
-    unlinkat(descriptor(replacement.folderHandle), replacement.tempName.c_str(), 0);
+    unlinkat(descriptor(replacement.folderHandle),
+             inFolder(replacement, replacement.tempName).c_str(), 0);
     closeFile(replacement.fileHandle);
 }

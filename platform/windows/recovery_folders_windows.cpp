@@ -3,8 +3,8 @@
 // user's alone, so a copy made there is too.
 #include <windows.h>
 
-#include "level/windows_path.h"
-#include "save/recovery_copy.h"
+#include "platform/recovery_folders.h"
+#include "platform/windows/windows_path.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::wstring withoutTrailingSlash(std::wstring path)
 
 }  // namespace
 
-std::vector<std::string> candidateRecoveryFolders()
+std::vector<std::string> sys::candidateRecoveryFolders()
 {
     std::vector<std::string> folders;
     const std::wstring localData = withoutTrailingSlash(environmentValue(L"LOCALAPPDATA"));
@@ -41,14 +41,14 @@ std::vector<std::string> candidateRecoveryFolders()
 }
 
 // %LOCALAPPDATA% itself is always there: only the editor's folder is made.
-void makeRecoveryFolder(const std::string& folder)
+void sys::makeRecoveryFolder(const std::string& folder)
 {
     CreateDirectoryW(extendedPath(folder).c_str(), nullptr);
 }
 
 // Both folders are the user's own profile's, which only the user (and the
 // system's administrators) may write.
-FolderRefusal recoveryFolderRefusal(const std::string&)
+FolderRefusal sys::recoveryFolderRefusal(const std::string&)
 {
     return FolderRefusal::none;
 }

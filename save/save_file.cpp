@@ -1,10 +1,11 @@
-// The one flow of a file replacement, the same on every system: resolve the
+// The one flow of a save file, the same on every system: resolve the
 // target, open its folder, lock, look at the target, clean up after killed
 // saves, create the temporary file, give it what the target keeps, and at
 // the end sync and rename it, or write in place, and let go of everything.
-#include "save/file_replace.h"
+// Each system's steps are in platform/file_steps.h.
+#include "save/save_file.h"
 
-#include "save/file_replace_system.h"
+#include "platform/path_names.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ sys::TargetState prepareTarget(FileReplacement& replacement, const std::string& 
 {
     switch (replacement.kind) {
     case ReplacedFile::level: return prepareLevel(replacement, size);
-    case ReplacedFile::ownCopy: {
-        const sys::TargetState state = sys::inspectOwnCopy(replacement);
+    case ReplacedFile::backup: {
+        const sys::TargetState state = sys::inspectOwnFile(replacement);
         if (state == sys::TargetState::refused) return state;
         return sys::readFileProperties(likeFile, replacement.properties)
                    ? state
@@ -54,20 +55,20 @@ sys::TargetState prepareTarget(FileReplacement& replacement, const std::string& 
     }
     case ReplacedFile::workingCopy:
         replacement.properties = sys::userOnlyProperties();
-        return sys::inspectOwnCopy(replacement);
+        return sys::inspectOwnFile(replacement);
     }
     return sys::TargetState::refused;
 }
 
-sys::Creation createUnderFreshName(FileReplacement& replacement)
+FileResult createUnderFreshName(FileReplacement& replacement)
 {
     const std::string prefix = temporaryFilePrefix(replacement.fileName);
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        const sys::Creation created =
+        const FileResult created =
             sys::createTemporaryFile(replacement, prefix + randomTemporarySuffix());
-        if (created != sys::Creation::nameExists) return created;
+        if (created != FileResult::nameTaken) return created;
     }
-    return sys::Creation::failed;
+    return FileResult::failed;
 }
 
 // The level is written straight into the file that is there: the old
@@ -89,10 +90,10 @@ bool finishInPlace(FileReplacement& replacement, bool contentsWritten)
     return contentsWritten && synced && closed;
 }
 
-}  // namespace
-
-bool beginFileReplacement(const std::string& path, FileReplacement& replacement, ReplacedFile kind,
-                          const std::string& likeFile)
+// Begins a replacement; false if it can't be made, having created nothing
+// and holding nothing.
+bool beginReplacement(const std::string& path, FileReplacement& replacement, ReplacedFile kind,
+                      const std::string& likeFile)
 {
     replacement = FileReplacement{};
     replacement.kind = kind;
@@ -119,9 +120,9 @@ bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
                                        temporaryFilePrefix(replacement.fileName + "~"));
     }
 
-    const sys::Creation created = createUnderFreshName(replacement);
+    const FileResult created = createUnderFreshName(replacement);
     sys::Giving giving = sys::Giving::failed;
-    if (created == sys::Creation::made) {
+    if (created == FileResult::done) {
         giving = sys::giveOwnerAndAttributes(replacement);
         if (giving == sys::Giving::given) {
             closeTarget(replacement);
@@ -134,7 +135,7 @@ bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
     // the new file can't have the level's owner) but takes writing itself is
     // written in place, without the guarantee.
     const bool inPlaceWorks =
-        created == sys::Creation::refused || giving == sys::Giving::notGivable;
+        replacement.folderRefusesNewFiles || giving == sys::Giving::notGivable;
     if (kind == ReplacedFile::level && replacement.targetHandle != kNoHandle && inPlaceWorks) {
         return writeInPlace(replacement, size);
     }
@@ -142,20 +143,14 @@ bool beginFileReplacement(const std::string& path, FileReplacement& replacement,
     return false;
 }
 
-FileReplacement::~FileReplacement()
+// Puts the contents in place if they were written, or throws them away,
+// and lets go of everything.
+FileResult finishReplacement(FileReplacement& replacement, bool contentsWritten,
+                             SystemHandle* heldFile)
 {
-    abandon(*this);
-}
-
-void closeHeldFile(SystemHandle& heldFile)
-{
-    sys::closeFile(heldFile);
-}
-
-bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten,
-                           SystemHandle* heldFile)
-{
-    if (replacement.tempName.empty()) return finishInPlace(replacement, contentsWritten);
+    if (replacement.tempName.empty()) {
+        return finishInPlace(replacement, contentsWritten) ? FileResult::done : FileResult::failed;
+    }
 
     bool stored =
         contentsWritten && sys::applyMode(replacement) && sys::syncFile(replacement.fileHandle);
@@ -167,7 +162,7 @@ bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten,
     if (stored && nameSyncedLater) sys::syncFolder(replacement);
     if (stored) {
         switch (sys::moveIntoPlace(replacement)) {
-        case sys::MoveResult::moved:
+        case FileResult::done:
             replacement.tempName.clear();
             if (!nameSyncedLater) sys::syncFolder(replacement);
             if (heldFile != nullptr) {
@@ -175,17 +170,67 @@ bool finishFileReplacement(FileReplacement& replacement, bool contentsWritten,
                 replacement.fileHandle = kNoHandle;
             }
             break;
-        case sys::MoveResult::nameTaken: replacement.nameTaken = true; [[fallthrough]];
-        case sys::MoveResult::failed: stored = false; break;
+        case FileResult::nameTaken: replacement.nameTaken = true; [[fallthrough]];
+        case FileResult::failed: stored = false; break;
         }
     }
     abandon(replacement);
-    return stored;
+    if (stored) return FileResult::done;
+    return replacement.nameTaken ? FileResult::nameTaken : FileResult::failed;
+}
+
+}  // namespace
+
+SaveFile::~SaveFile()
+{
+    cancel();
+}
+
+FileResult SaveFile::begin(const std::string& path, ReplacedFile kind, const std::string& likeFile)
+{
+    cancel();
+    failed_ = false;
+    stream_ = nullptr;
+    begun_ = beginReplacement(path, replacement_, kind, likeFile);
+    if (begun_) return FileResult::done;
+    return replacement_.nameTaken ? FileResult::nameTaken : FileResult::failed;
+}
+
+bool SaveFile::openStream(std::fstream& stream, std::ios::openmode mode)
+{
+    stream_ = &stream;
+    if (!begun_) {
+        failed_ = true;
+        return false;
+    }
+    stream.open(sys::streamPathOf(replacement_.streamPath), mode | std::ios::out | std::ios::trunc);
+    return stream.is_open();
+}
+
+void SaveFile::closeStream(std::fstream& stream)
+{
+    stream.close();
+    if (stream.fail()) failed_ = true;
+}
+
+FileResult SaveFile::commit(SystemHandle* heldFile)
+{
+    FileResult result = FileResult::failed;
+    if (begun_) result = finishReplacement(replacement_, !failed_, heldFile);
+    begun_ = false;
+    if (result != FileResult::done && stream_ != nullptr) stream_->setstate(std::ios::failbit);
+    return result;
+}
+
+void SaveFile::cancel()
+{
+    if (begun_) abandon(replacement_);
+    begun_ = false;
 }
 
 void syncFileName(const std::string& path)
 {
-    FileReplacement folder;
+    FileReplacement folder;  // only its folder
     folder.folderPath = folderOf(path);
     if (!sys::openFolder(folder)) return;
     sys::syncFolder(folder);

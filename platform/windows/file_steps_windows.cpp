@@ -13,8 +13,9 @@
 #include <cwchar>
 #include <vector>
 
-#include "level/windows_path.h"
-#include "save/file_replace_system.h"
+#include "platform/file_steps.h"
+#include "platform/path_names.h"
+#include "platform/windows/windows_path.h"
 
 namespace {
 
@@ -370,7 +371,7 @@ sys::TargetState sys::inspectLevel(FileReplacement& replacement, std::uint64_t& 
 
 // A name the editor gives: whatever is there (a file, a planted link) is
 // replaced by the rename itself.
-sys::TargetState sys::inspectOwnCopy(FileReplacement& replacement)
+sys::TargetState sys::inspectOwnFile(FileReplacement& replacement)
 {
     const DWORD attributes = GetFileAttributesW(extendedPath(replacement.targetPath).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return sys::TargetState::absent;
@@ -429,7 +430,7 @@ void sys::removeStaleTemporaryFiles(const FileReplacement& replacement, const st
 
 // CREATE_NEW never opens a file or link already there; the stream then
 // opens the file by name beside the handle.
-sys::Creation sys::createTemporaryFile(FileReplacement& replacement, const std::string& name)
+FileResult sys::createTemporaryFile(FileReplacement& replacement, const std::string& name)
 {
     const HANDLE file = CreateFileW(inFolder(replacement, name).c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
@@ -437,14 +438,15 @@ sys::Creation sys::createTemporaryFile(FileReplacement& replacement, const std::
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
-            return sys::Creation::nameExists;
+            return FileResult::nameTaken;
         }
-        return error == ERROR_ACCESS_DENIED ? sys::Creation::refused : sys::Creation::failed;
+        replacement.folderRefusesNewFiles = error == ERROR_ACCESS_DENIED;
+        return FileResult::failed;
     }
     replacement.tempName = name;
     replacement.fileHandle = systemHandle(file);
     replacement.streamPath = replacement.folderPath + "\\" + name;
-    return sys::Creation::made;
+    return FileResult::done;
 }
 
 // The new file gets the level's access list where the system lets it be
@@ -511,7 +513,7 @@ bool sys::closeFile(SystemHandle& file)
 // tried again for a short while. (ReplaceFileW would keep more of the old
 // file, but a failed one may leave files of its own in the folder.) A
 // recovery copy never replaces anything.
-sys::MoveResult sys::moveIntoPlace(FileReplacement& replacement)
+FileResult sys::moveIntoPlace(FileReplacement& replacement)
 {
     closeFile(replacement.fileHandle);
     const DWORD replace = replacement.kind == ReplacedFile::newFile ? 0 : MOVEFILE_REPLACE_EXISTING;
@@ -520,17 +522,27 @@ sys::MoveResult sys::moveIntoPlace(FileReplacement& replacement)
     const ULONGLONG deadline = GetTickCount64() + kRefusedMovePatienceMilliseconds;
     for (;;) {
         if (MoveFileExW(from.c_str(), to.c_str(), replace | MOVEFILE_WRITE_THROUGH)) {
-            return sys::MoveResult::moved;
+            return FileResult::done;
         }
         const DWORD error = GetLastError();
         const bool refused = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
         if (replace == 0 || !refused || GetTickCount64() >= deadline) {
             const bool taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
-            return replacement.kind == ReplacedFile::newFile && taken ? sys::MoveResult::nameTaken
-                                                                      : sys::MoveResult::failed;
+            return replacement.kind == ReplacedFile::newFile && taken ? FileResult::nameTaken
+                                                                      : FileResult::failed;
         }
         Sleep(kRefusedMoveRetryMilliseconds);
     }
+}
+
+FileResult sys::renameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (MoveFileExW(extendedPath(from).c_str(), extendedPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return FileResult::done;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? FileResult::nameTaken
+                                                                       : FileResult::failed;
 }
 
 // MOVEFILE_WRITE_THROUGH has already put the new name on the disk.

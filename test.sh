@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the editor and runs every test: the sanitizer build, the level reader
-# fuzzer, the Windows build under Wine, then the full suite, whose tests that
-# need a window run under an X server this script starts and stops itself.
+# fuzzer, the strict POSIX build and the stub port, the Windows build under
+# Wine, then the full suite, whose tests that need a window run under an X
+# server this script starts and stops itself.
 # Exits non-zero on any failure. GORVANE_SKIP_WINDOWS=1 leaves out the
 # Windows stage (which installs mingw-w64 and Wine, about 2.5 GB).
 set -uo pipefail
@@ -17,6 +18,19 @@ tools/install_packages.sh cmake make g++ pkg-config \
 
 failed=()
 note_failure() { failed+=("$1"); echo "*** FAILED: $1" >&2; }
+# ctest with the given arguments, its output in a log of its own: only the
+# summary shown, named, unless it fails, when all of it is.
+logged_tests() {  # NAME FAILURE ctest's arguments...
+    local name=$1 failure=$2 log
+    shift 2
+    log="$scratch/${name// /-}.log"
+    if ctest "$@" >"$log" 2>&1; then
+        grep -E 'tests passed|tests failed' "$log" | sed "s/^/$name: /"
+    else
+        cat "$log"
+        note_failure "$failure"
+    fi
+}
 
 # An X server of our own, for the window, the keyboard and the pixels.
 scratch=$(mktemp -d)
@@ -48,13 +62,8 @@ sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame
 if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGORVANE_WERROR=ON \
         -DGORVANE_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize" >/dev/null &&
     cmake --build build-asan -j"$jobs" >/dev/null; then
-    if LD_PRELOAD="$gl_driver" ctest --test-dir build-asan -j"$jobs" --timeout 300 \
-            --output-on-failure >"$scratch/asan.log" 2>&1; then
-        grep -E 'tests passed|tests failed' "$scratch/asan.log" | sed 's/^/sanitizers: /'
-    else
-        cat "$scratch/asan.log"
-        note_failure "tests under sanitizers"
-    fi
+    LD_PRELOAD="$gl_driver" logged_tests sanitizers "tests under sanitizers" \
+        --test-dir build-asan -j"$jobs" --timeout 300 --output-on-failure
 else
     note_failure "sanitizer build"
 fi
@@ -79,6 +88,25 @@ if command -v clang++ >/dev/null; then
     fi
 else
     echo "clang++ not found: level reader fuzzing not run"
+fi
+
+# The platform layer without Linux's own parts (GORVANE_STRICT_POSIX): the
+# portable POSIX fallbacks, compiled without glibc's extensions, under the
+# save's unit tests; and the stub port's platform library, which must compile
+# with nothing behind it. What a port to another system would start from.
+if cmake -S . -B build-strict -DGORVANE_STRICT_POSIX=ON -DGORVANE_WERROR=ON \
+        -DGORVANE_BUILD_BENCH=OFF >/dev/null &&
+    cmake --build build-strict --target unit_tests -j"$jobs" >/dev/null; then
+    logged_tests "strict POSIX" "unit tests of the strict POSIX build" \
+        --test-dir build-strict -L '^unit$' -j"$jobs" --timeout 300 --output-on-failure
+else
+    note_failure "strict POSIX build"
+fi
+if cmake -S . -B build-stub -DGORVANE_PLATFORM=stub -DGORVANE_WERROR=ON >/dev/null &&
+    cmake --build build-stub -j"$jobs" >/dev/null; then
+    echo "stub port: its platform library compiles"
+else
+    note_failure "stub port's platform library"
 fi
 
 # The Windows build, cross-compiled, its tests run under Wine in a fresh

@@ -36,7 +36,7 @@ Answer askAboutWork(const std::string& levelPath, const EarlierWork& work)
 }
 
 // Every cell's type, rows 0 and 1 too; the geometry stays the view's.
-void takeTypes(LevelGrid& grid, const LevelGrid& work)
+void takeEveryType(LevelGrid& grid, const LevelGrid& work)
 {
     for (int column = 0; column < kGridColumns; ++column) {
         for (int row = 0; row < kGridRows; ++row) {
@@ -63,7 +63,7 @@ void offerEarlierWork(const LevelIdentity& level, bool backUpLevelOnYes, LevelGr
     if (work.path.empty()) return;
     switch (askAboutWork(levelPath, work)) {
     case Answer::yes:
-        takeTypes(grid, work.grid);
+        takeEveryType(grid, work.grid);
         if (backUpLevelOnYes) expected = ExpectedFile{};
         sayOnStandardError("Opened the unsaved work on \"" + shownPath(levelPath) +
                            "\" from an earlier run, which \"" + shownPath(work.path) +

@@ -13,11 +13,11 @@ enum class Answer { yes, no, none };
 
 // Shows `text` in error style, with the box's single default button, and
 // returns once it is answered; at once if no box can show (no display).
-void showMessageBox(const std::string& text);
+void showSystemMessageBox(const std::string& text);
 
 // Asks a yes/no question in question style, `heading` as its first line and
 // `text` below. `none` if no box could show, or it was closed unanswered.
-Answer askQuestion(const std::string& heading, const std::string& text);
+Answer askSystemQuestion(const std::string& heading, const std::string& text);
 
 // What the graphics library's box returns: 1 for its first button (Yes), 2
 // for its second (No), 0 when closed.

@@ -68,10 +68,10 @@ std::string temporaryFilePrefix(const std::string& fileName)
 std::string randomTemporarySuffix()
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    // Seeded anew from the system for each name: a process forked from
-    // another (as the tests make many savers at once) must not draw the
-    // same names as its parent and siblings.
-    std::mt19937 random{std::random_device{}()};
+    // Drawn from the system each time, not from a generator seeded once: a
+    // process forked from one that has drawn already would draw the same
+    // names as its parent and its siblings.
+    std::random_device random;
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
     std::string suffix;
     for (std::size_t i = 0; i < kTemporarySuffixLength; ++i) suffix += kLetters[pick(random)];

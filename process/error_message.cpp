@@ -17,7 +17,7 @@ void showMessageBox(const std::string& text)
     endAtOnceOnOutsideQuit();
     // The box's own thread, which the library can't do without.
     if (!roomForThread()) return;
-    sys::showMessageBox(text);
+    sys::showSystemMessageBox(text);
 }
 
 Answer askQuestion(const std::string& heading, const std::string& text)
@@ -31,7 +31,7 @@ Answer askQuestion(const std::string& heading, const std::string& text)
         stopEndingAtOnceOnOutsideQuit();
         return Answer::none;
     }
-    const Answer answer = sys::askQuestion(heading, text);
+    const Answer answer = sys::askSystemQuestion(heading, text);
     stopEndingAtOnceOnOutsideQuit();
     return answer;
 }

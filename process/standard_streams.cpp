@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/standard_streams.h"
+#include "platform/console.h"
 
 void sayOnStandardError(const std::string& text)
 {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/console.h"
 #include "platform/message_box.h"
-#include "platform/standard_streams.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void printUsage()
     // Started with no console (from Explorer, a shortcut), the usage would
     // be shown nowhere: a box shows it.
     if (sys::standardOutputGoesNowhere()) {
-        sys::showMessageBox(kUsage);
+        sys::showSystemMessageBox(kUsage);
         return;
     }
     std::fputs(kUsage, stdout);

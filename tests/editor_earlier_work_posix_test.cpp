@@ -79,7 +79,10 @@ TEST_F(EditorEarlierWorkPosix, AFolderThatStopsTakingChangesLeavesNothingToOffer
         },
         kPatience))
         << "the copy never moved on";
-    EXPECT_EQ(readFile(leftBehind), "");
+    // Emptied just after the new version has its name: not yet, perhaps,
+    // at the moment that name is seen.
+    EXPECT_TRUE(waitUntil([&] { return readFile(leftBehind).empty(); }, kPatience))
+        << "the version left behind still holds: " << readFile(leftBehind);
 
     const XWindow firstWindow = window;
     expectNothingOffered();  // while the first editor runs

@@ -54,7 +54,7 @@ const MessageBoxLibrary& messageBoxLibrary()
 
 }  // namespace
 
-void showMessageBox(const std::string& text)
+void showSystemMessageBox(const std::string& text)
 {
     const MessageBoxLibrary& library = messageBoxLibrary();
     // Without the add-on, or a display to show it on, standard error is the
@@ -63,7 +63,7 @@ void showMessageBox(const std::string& text)
     library.show(nullptr, "", "", text.c_str(), nullptr, ALLEGRO_MESSAGEBOX_ERROR);
 }
 
-Answer askQuestion(const std::string& heading, const std::string& text)
+Answer askSystemQuestion(const std::string& heading, const std::string& text)
 {
     const MessageBoxLibrary& library = messageBoxLibrary();
     if (library.show == nullptr || !startToolkit(library)) return Answer::none;

@@ -15,6 +15,7 @@
 
 #include "platform/file_steps.h"
 #include "platform/path_names.h"
+#include "platform/windows/system_handle.h"
 #include "platform/windows/windows_path.h"
 
 namespace {
@@ -44,16 +45,6 @@ constexpr DWORD kRefusedMoveRetryMilliseconds = 5;
 // The level's access list, kept among its attributes under these names.
 constexpr const char* kAccessList = "access list";
 constexpr const char* kProtectedAccessList = "protected access list";
-
-HANDLE handleOf(SystemHandle handle)
-{
-    return reinterpret_cast<HANDLE>(handle);
-}
-
-SystemHandle systemHandle(HANDLE handle)
-{
-    return reinterpret_cast<SystemHandle>(handle);
-}
 
 std::wstring inFolder(const FileReplacement& replacement, const std::string& name)
 {

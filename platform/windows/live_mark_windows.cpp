@@ -8,14 +8,10 @@
 
 #include "platform/file_steps.h"
 #include "platform/live_mark.h"
+#include "platform/windows/system_handle.h"
 #include "platform/windows/windows_path.h"
 
 namespace {
-
-HANDLE handleOf(SystemHandle handle)
-{
-    return reinterpret_cast<HANDLE>(handle);
-}
 
 // The mutex of a working copy, named by a hash of its file name, which is
 // the run's own (its random part), in the session's namespace.
@@ -63,7 +59,7 @@ SystemHandle sys::takeLiveName(const std::string& copyName)
         CloseHandle(mutex);
         return kNoHandle;
     }
-    return reinterpret_cast<SystemHandle>(mutex);
+    return systemHandle(mutex);
 }
 
 // A file held open can't be renamed over: the file part is let go of at

@@ -6,12 +6,12 @@ namespace sys {
 
 // Windows' own message box, through the dialog add-on that is linked in: it
 // costs nothing at start there, so there is nothing to load later.
-void showMessageBox(const std::string& text)
+void showSystemMessageBox(const std::string& text)
 {
     al_show_native_message_box(nullptr, "", "", text.c_str(), nullptr, ALLEGRO_MESSAGEBOX_ERROR);
 }
 
-Answer askQuestion(const std::string& heading, const std::string& text)
+Answer askSystemQuestion(const std::string& heading, const std::string& text)
 {
     return answerOf(
         al_show_native_message_box(nullptr, "", heading.c_str(), text.c_str(), nullptr,

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/standard_streams.h"
+#include "platform/console.h"
 #include "platform/windows/windows_path.h"
 
 namespace sys {

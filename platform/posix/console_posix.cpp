@@ -1,6 +1,6 @@
 // Standard error on POSIX systems: a terminal takes the UTF-8 bytes as they
 // are.
-#include "platform/standard_streams.h"
+#include "platform/console.h"
 
 namespace sys {
 

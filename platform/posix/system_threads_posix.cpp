@@ -3,7 +3,7 @@
 // an ended thread is taken as gone once it is joined.
 #include <atomic>
 
-#include "platform/thread_room.h"
+#include "platform/system_threads.h"
 
 namespace sys {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/thread_room.h"
+#include "platform/system_threads.h"
 
 namespace sys {
 

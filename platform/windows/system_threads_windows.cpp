@@ -2,7 +2,7 @@
 // still count against: nothing to wait for.
 #include <windows.h>
 
-#include "platform/thread_room.h"
+#include "platform/system_threads.h"
 
 namespace sys {
 

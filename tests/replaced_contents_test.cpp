@@ -92,9 +92,8 @@ void saveAsUnprivileged(const std::string& path, const std::string& reportPath)
         LevelSave save = openedLevel(path, grid);
         const bool saved = writeLevel(path, grid, &save);
         writeFile(reportPath, std::string(saved ? "saved" : "failed") + "\n" +
-                                  save.kept.backupPath + "\n" +
-                                  save.kept.recoveryCopyOfBackupPath + "\n" +
-                                  save.kept.recoveryCopyOfLevelPath + "\n");
+                                  save.kept.backupPath + "\n" + save.kept.recoveryCopyOfBackupPath +
+                                  "\n" + save.kept.recoveryCopyOfLevelPath + "\n");
         return true;
     });
 }

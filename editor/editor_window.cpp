@@ -30,6 +30,7 @@
 #include "rules/data_folder.h"
 #include "rules/frame_beat.h"
 #include "rules/frame_rules.h"
+#include "rules/loop_beat.h"
 #include "rules/pending_input.h"
 #include "rules/picture_fit.h"
 
@@ -169,32 +170,21 @@ double whenSent(const ALLEGRO_EVENT& event)
     return sent <= now && sent > now - 1.0 ? sent : now;
 }
 
-// One event into the pending input. A tick counts only if it brings a beat
-// not taken yet: it is placed where the timer counted it (sent late by the
+// One event into the loop's rules (rules/loop_beat.h), which decide what
+// it brings. A tick is placed where the timer counted it (sent late by the
 // error it carries; the ticks a timer sends at once, catching up, are each
-// placed on their own beat). An event that may matter, or a quit from
-// outside, wakes a sleeping timer, as of when it was sent, not when the loop
-// got to it.
+// placed on their own beat); any other event as of when it was sent, not
+// when the loop got to it.
 void recordLoopEvent(const ALLEGRO_EVENT& event, BeatAccount& beat)
 {
     if (event.type == ALLEGRO_EVENT_TIMER) {
-        const double now = whenSent(event) - std::max(0.0, event.timer.error);
-        if (takeTimerTick(beat, now, event.timer.count)) pendingInput.redrawPending = true;
-        return;
+        const double counted = whenSent(event) - std::max(0.0, event.timer.error);
+        return takeLoopTick(beat, pendingInput, counted, event.timer.count);
     }
-    const int type = static_cast<int>(event.type);
-    if (eventMayMatter(type) || event.type == kOutsideQuitEvent) wakeOnEvent(beat, whenSent(event));
     const bool isKey = event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_KEY_UP;
-    recordEvent(pendingInput, type, isKey ? event.keyboard.keycode : 0);
-}
-
-// The timer started again on the beat, or a beat the loop takes itself, as
-// the clock says.
-void followTheBeat(BeatAccount& beat)
-{
-    const BeatDue due = takeDue(beat, al_get_time());
-    if (due.startTimer) al_start_timer(timer);
-    if (due.tick) recordEvent(pendingInput, event_code::timer, 0);
+    takeLoopEvent(beat, pendingInput, static_cast<int>(event.type),
+                  isKey ? event.keyboard.keycode : 0, event.type == kOutsideQuitEvent,
+                  whenSent(event));
 }
 
 // One frame: the keys change the grid under the session's lock; the
@@ -233,16 +223,14 @@ void runEventLoop(EditorState& state, LevelGrid& grid)
     while (!pendingInput.quitRequested) {
         ALLEGRO_EVENT event;
         if (waitForEventUntil(nextOwnWakeUp(beat), event)) recordLoopEvent(event, beat);
-        followTheBeat(beat);
+        // The rules decide; starting the timer is the loop's to do.
+        if (followLoopBeat(beat, pendingInput, al_get_time())) al_start_timer(timer);
         // A quit from outside ends the loop as Escape's release does.
         if (outsideQuitRequested()) pendingInput.quitRequested = true;
         // Checked after every event, so a frame held back by a busy queue
         // runs as soon as the queue drains, the quitting event included.
         if (!takeDueFrame(pendingInput, al_is_event_queue_empty(queue))) continue;
-        if (runFrame(state, grid) && maySleep) {
-            al_stop_timer(timer);
-            timerStopped(beat);
-        }
+        if (loopTimerSleeps(beat, runFrame(state, grid), maySleep)) al_stop_timer(timer);
     }
     if (maySleep) stopOutsideQuitEvents(queue);
 }

@@ -31,8 +31,10 @@ ALLEGRO_BITMAP* enlargedFrame(ALLEGRO_BITMAP* levelArt, int scale)
     const int size = kCellSize * scale;
     ALLEGRO_BITMAP* icon = al_create_bitmap(size, size);
     if (icon == nullptr) return nullptr;
+    // The blender too: set to copy here, it would otherwise stay so for
+    // every frame after, which then draws the sprites' clear pixels as black.
     ALLEGRO_STATE before;
-    al_store_state(&before, ALLEGRO_STATE_TARGET_BITMAP);
+    al_store_state(&before, ALLEGRO_STATE_TARGET_BITMAP | ALLEGRO_STATE_BLENDER);
     al_set_target_bitmap(icon);
     al_clear_to_color(al_map_rgba(0, 0, 0, 0));
     al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);

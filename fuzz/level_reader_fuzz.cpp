@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,14 +21,30 @@ namespace {
 constexpr int kCells = kGridColumns * kGridRows;
 constexpr int kKeptMark = -1000;  // a type no file can give: marks a cell not read
 
+std::string& scratchFolderPath()
+{
+    static std::string path;
+    return path;
+}
+
+// A run that ends normally leaves no scratch folder behind (the corpus is
+// replayed on every test run); one that ends on a failed check keeps it.
+void removeScratchFolder()
+{
+    std::error_code error;
+    std::filesystem::remove_all(scratchFolderPath(), error);
+}
+
 std::string scratchFolder()
 {
-    static std::string folder = [] {
+    std::string& folder = scratchFolderPath();
+    if (folder.empty()) {
         const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         std::string pattern = std::string(base) + "/level-fuzz-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
-    }();
+        folder = pattern;
+        std::atexit(removeScratchFolder);
+    }
     return folder;
 }
 

@@ -13,8 +13,7 @@
 #include <thread>
 
 #include "editor_session.h"
-#include "started_process.h"
-#include "traced_calls.h"
+#include "traced_process.h"
 #include "unprivileged.h"
 
 class EditorEarlierWorkPosix : public Editor {
@@ -109,11 +108,8 @@ TEST_F(EditorEarlierWorkPosix, AKillBetweenAVersionsWriteAndItsNameLosesNothing)
     switchMode(kRed);
     // The first version is made by renameat2, each later one by renameat:
     // the second of those is cut short.
-    struct Tracer {
-        pid_t pid;
-        ~Tracer() { killProcess(pid); }
-    } tracing{attachStrace(
-        run.pid, {"-e", "trace=renameat", "-e", "inject=renameat:signal=SIGKILL:when=2"})};
+    const TracedProcess tracing(
+        run.pid, {"-e", "trace=renameat", "-e", "inject=renameat:signal=SIGKILL:when=2"});
     ASSERT_TRUE(waitUntil([&] { return everyThreadTraced(run.pid); }, kPatience));
     for (char type = '1'; type <= '3' && isRunning(run); ++type) {
         raiseFirstCell();

@@ -192,6 +192,32 @@ TEST_F(EditorEarlierWork, AQuitWhileTheQuestionWaitsLeavesTheWorkAsItWas)
 // another folder, nor where the editor started without a path has nothing
 // to offer; started without a path, the question comes about
 // levels/newLevel.lvl, after the blank level is written.
+// The working copy of an editor that still runs is no earlier work: a
+// second editor on the level asks nothing and takes nothing of it, and the
+// first one's quit still saves its work and removes its copy.
+TEST_F(EditorEarlierWork, ARunningEditorsWorkIsNotOffered)
+{
+    start({"levels/castle.lvl"});
+    waitForFirstFrame();
+    editFirstCell();
+    const std::string edited = withFirstCellRaised(original);
+    ASSERT_TRUE(waitForCopies({edited})) << "no working copy";
+    const EditorRun first = run;
+    const XWindow firstWindow = window;
+
+    start({"levels/castle.lvl"});
+    expectNoQuestion();
+    quit();
+    EXPECT_EQ(copiesHeld(), std::multiset<std::string>{edited});
+
+    run = first;
+    window = firstWindow;
+    focusWindow(window);
+    quit();
+    EXPECT_EQ(readFile(work.file("levels/castle.lvl")), edited);
+    EXPECT_TRUE(recoveryCopies().empty());
+}
+
 TEST_F(EditorEarlierWork, OnlyUnsavedWorkOfTheSameLevelIsOffered)
 {
     start({"levels/castle.lvl"});

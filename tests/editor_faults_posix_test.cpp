@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "editor_lines.h"
 #include "editor_session.h"
 #include "environment_setting.h"
 #include "rules/shown_path.h"
@@ -26,19 +27,6 @@ constexpr bool kSanitized = false;
 
 // A user of its own for the tests that need one besides the user nobody.
 constexpr uid_t kOtherUser = 43210;
-
-// The lines of a log.
-std::vector<std::string> linesOf(const std::string& log)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end = log.find('\n'); end != std::string::npos; end = log.find('\n', start)) {
-        lines.push_back(log.substr(start, end - start));
-        start = end + 1;
-    }
-    if (start < log.size()) lines.push_back(log.substr(start));
-    return lines;
-}
 
 // True if no byte of the log would act on a terminal: line ends alone end
 // its lines.
@@ -91,7 +79,7 @@ TEST_F(EditorFaultsPosix, NamesInMessagesActOnNoTerminal)
         EXPECT_NE(readFile(log).find("\"levels/" + shownPath(name) + "\""), std::string::npos)
             << readFile(log);
         EXPECT_TRUE(holdsNoControlByte(readFile(log))) << readFile(log);
-        EXPECT_EQ(linesOf(readFile(log)).size(), 1u) << readFile(log);
+        EXPECT_EQ(editorLines(readFile(log)).size(), 1u) << readFile(log);
         rmdir(work.file("levels/" + name).c_str());
 
         const std::string level = work.file("levels/" + name);
@@ -111,7 +99,7 @@ TEST_F(EditorFaultsPosix, NamesInMessagesActOnNoTerminal)
                   std::string::npos)
             << "the recovery copy's name: " << said;
         EXPECT_TRUE(holdsNoControlByte(said)) << said;
-        EXPECT_EQ(linesOf(said).size(), 1u) << said;
+        EXPECT_EQ(editorLines(said).size(), 1u) << said;
         std::remove(level.c_str());
         for (const std::string& copy : recoveryCopies()) std::remove(copy.c_str());
     }
@@ -178,7 +166,7 @@ TEST_F(EditorFaultsPosix, ARecoveryFolderOthersControlIsNeverUsed)
                                    "\" is not used: " + folderCase.reason + "."),
                   1u)
             << log;
-        EXPECT_EQ(linesOf(log).size(), 2u) << log;
+        EXPECT_EQ(editorLines(log).size(), 2u) << log;
         std::filesystem::remove_all(state);
         std::filesystem::remove_all(next);
         std::remove(work.file("levels/locked.lvl").c_str());
@@ -295,10 +283,12 @@ TEST_F(EditorFaultsPosix, ASaveUnderALimitNamesWhereTheWorkIs)
         const ssize_t got = read(reader, log.data(), log.size());
         log.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
         close(reader);
-        EXPECT_EQ(log,
-                  "Failed to save level file \"levels/limited.lvl\"! Its last changes could "
-                  "not be kept; the work before them is in \"" +
-                      workingCopy + "\".\n");
+        EXPECT_EQ(editorLines(log),
+                  std::vector<std::string>{
+                      "Failed to save level file \"levels/limited.lvl\"! Its last changes could "
+                      "not be kept; the work before them is in \"" +
+                      workingCopy + "\".\n"})
+            << log;
         EXPECT_EQ(readFile(workingCopy), withFirstCellRaised(blankLevel()));
         EXPECT_EQ(readFile(work.file("levels/limited.lvl")), blankLevel());
         std::remove(workingCopy.c_str());

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include "editor_lines.h"
 #include "editor_session.h"
 #include "quit_from_outside.h"
 
@@ -46,7 +47,9 @@ TEST_F(EditorKeepsWork, AReadOnlyLevelIsNeverReplacedAndTheWorkIsKept)
         "Failed to save level file \"levels/locked.lvl\"! The level was "
         "kept in \"" +
         copyAsTheEditorNamesIt(copies[0]) + "\"." + kLineEnd;
-    EXPECT_EQ(readFile(work.file("errors.log")), message);
+    // The toolkit behind the box may write lines of its own there too.
+    const std::string log = readFile(work.file("errors.log"));
+    EXPECT_EQ(editorLines(log), std::vector<std::string>{message}) << log;
 }
 
 // While a message box waits for an answer there is nothing left to save: a

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor_lines.h"
 #include "editor_session.h"
 #include "own_x_server.h"
 #include "started_with_streams.h"
@@ -172,7 +173,10 @@ TEST_F(EditorStreamsPosix, AFileSizeLimitFailsTheSaveLikeAFullDisk)
     char part[256];
     for (ssize_t got; (got = read(errors[0], part, sizeof part)) > 0;) said.append(part, got);
     close(errors[0]);
-    EXPECT_EQ(said, "Failed to save level file \"levels/limited.lvl\"! The level was not saved.\n");
+    EXPECT_EQ(editorLines(said),
+              std::vector<std::string>{
+                  "Failed to save level file \"levels/limited.lvl\"! The level was not saved.\n"})
+        << said;
     EXPECT_EQ(readFile(work.file("levels/limited.lvl")), levelWith(4, 4, '4'));
     EXPECT_EQ(folderEntries(work.file("levels")), std::set<std::string>{"limited.lvl"});
     EXPECT_TRUE(recoveryCopies().empty());

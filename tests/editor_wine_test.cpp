@@ -95,15 +95,20 @@ public:
     // once the editor has ended. `run` is the console's; the editor's window
     // is found by its own process, the one working in the test's folder.
     // With `handsHandles`, the console hands the editor its own handles as
-    // its streams, as `cmd /k` does (one press).
+    // its streams, as `cmd /k` does (one press). `sentToFile`, if given, is
+    // the console's option that sends one stream to a file and hands it no
+    // other (`> FILE`: {"--output-to", FILE}).
     void startInConsole(const std::vector<std::string>& arguments, int presses,
-                        const std::string& consoleText, bool handsHandles = false)
+                        const std::string& consoleText, bool handsHandles = false,
+                        const std::vector<std::string>& sentToFile = {})
     {
         const char* option = handsHandles   ? "--handed-ctrl-c-on"
                              : presses == 2 ? "--ctrl-c-twice-on"
                                             : "--ctrl-c-on";
-        std::vector<std::string> command = {
-            std::string(WINDOWS_TEST_TOOLS) + "/windows_console.exe", option, "ctrl-c", EDITOR_EXE};
+        std::vector<std::string> command = {std::string(WINDOWS_TEST_TOOLS) +
+                                            "/windows_console.exe"};
+        command.insert(command.end(), sentToFile.begin(), sentToFile.end());
+        command.insert(command.end(), {option, "ctrl-c", EDITOR_EXE});
         command.insert(command.end(), arguments.begin(), arguments.end());
         std::remove(work.file("ctrl-c").c_str());
         // An editor that has just ended may linger a moment: not this one.
@@ -126,9 +131,12 @@ public:
 
     void pressCtrlCInConsole() { writeFile(work.file("ctrl-c"), ""); }
 
-    // The processes of the Windows editor that work in the test's folder.
+    // The processes of the Windows editor that work in the test's folder:
+    // those whose program (under Wine the first word of the command line)
+    // is the editor, not a console that was given its name to start.
     std::set<pid_t> editorProcesses() const
     {
+        const std::string program = "gorvane-editor.exe";
         std::set<pid_t> found;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
@@ -137,12 +145,19 @@ public:
             std::error_code unreadable;
             if (std::filesystem::read_symlink(entry.path() / "cwd", unreadable).string() ==
                     work.path &&
-                readFile((entry.path() / "cmdline").string()).find("gorvane-editor.exe") !=
-                    std::string::npos) {
+                isProgram(readFile((entry.path() / "cmdline").string()), program)) {
                 found.insert(std::atoi(name.c_str()));
             }
         }
         return found;
+    }
+
+    // Whether the command line (its words ended by NUL) runs `program`.
+    static bool isProgram(const std::string& commandLine, const std::string& program)
+    {
+        const std::string first = commandLine.substr(0, commandLine.find('\0'));
+        return first.size() >= program.size() &&
+               first.compare(first.size() - program.size(), program.size(), program) == 0;
     }
 
     // Runs `program` on the scene's level, acts the scene out, and returns
@@ -359,7 +374,9 @@ public:
             EXPECT_EQ(waitForExit(editors[0], kPatience), 0) << "round " << round;
             EXPECT_EQ(waitForExit(editors[1], kPatience), 0) << "round " << round;
             const std::set<std::string> entries = folderEntries(work.file("levels"));
-            ASSERT_EQ(entries.size(), 2u) << "round " << round;
+            std::string names;
+            for (const std::string& name : entries) names += " \"" + name + "\"";
+            ASSERT_EQ(entries.size(), 2u) << "round " << round << ":" << names;
             ASSERT_EQ(entries.count("Long Level Name.lvl"), 1u) << "round " << round;
             std::string copy;
             for (const std::string& name : copyNames) {
@@ -454,8 +471,13 @@ TEST_F(WindowsEditor, ALevelOpenedByItsShortNameIsNamedByItsLongName)
     start({"levels\\" + shortName});
     waitForFirstFrame();
     editFirstCell();
-    ASSERT_TRUE(waitUntil([&] { return recoveryCopies().size() == 1; }, kPatience))
-        << "no working copy";
+    // The working copy under its own name: a version still in its hidden
+    // temporary file is not it yet.
+    const auto namedCopy = [&] {
+        const std::vector<std::string> copies = recoveryCopies();
+        return copies.size() == 1 && copies[0][copies[0].rfind('/') + 1] != '.';
+    };
+    ASSERT_TRUE(waitUntil(namedCopy, kPatience)) << "no working copy";
     const std::string copy = recoveryCopies()[0];
     EXPECT_EQ(copy.rfind(recoveryFolder() + "/Long Level Name.unsaved-", 0), 0u) << copy;
     kill(run.pid, SIGKILL);
@@ -530,6 +552,41 @@ TEST_F(WindowsEditor, FromAConsole)
     EXPECT_EQ(readFile(work.file("console.txt")), "Failed to save level file \"" + level +
                                                       "\"! The level was kept in \"" +
                                                       copyAsTheEditorNamesIt(copies[0]) + "\".\n");
+}
+
+// Started from a console with one stream sent to a file (`editor > FILE`,
+// `editor 2> FILE`), the editor's failure message goes where its standard
+// error goes: to the console when only standard output was sent to the
+// file, to the file when standard error was; on the console as the names
+// are, in any script, in the file as UTF-8.
+TEST_F(WindowsEditor, FromAConsoleWithOneStreamInAFile)
+{
+    const std::string folder = "levels/ünï cødé Ниво 😀";
+    const std::string level = folder + "/rö.lvl";
+    makeFolder(work.file(folder));
+    const struct {
+        const char* option;
+        bool messageInFile;
+    } cases[] = {{"--output-to", false}, {"--error-to", true}};
+    for (const auto& c : cases) {
+        writeFile(work.file(level), levelWith(9, 9, '2'));
+        chmod(work.file(level).c_str(), 0444);
+        startInConsole({level}, 1, work.file("console.txt"), false, {c.option, "sent.txt"});
+        editFirstCell();
+        pressCtrlCInConsole();
+        EXPECT_EQ(waitForExit(run, kPatience), 1) << c.option << ": the save had failed";
+        const std::vector<std::string> copies = recoveryCopies();
+        ASSERT_EQ(copies.size(), 1u) << c.option;
+        const std::string message = "Failed to save level file \"" + level +
+                                    "\"! The level was kept in \"" +
+                                    copyAsTheEditorNamesIt(copies[0]) + "\".";
+        EXPECT_EQ(readFile(work.file("console.txt")), c.messageInFile ? "" : message + "\n")
+            << c.option;
+        EXPECT_EQ(readFile(work.file("sent.txt")), c.messageInFile ? message + kLineEnd : "")
+            << c.option;
+        std::remove(copies[0].c_str());
+        chmod(work.file(level).c_str(), 0644);
+    }
 }
 
 // A console that handed the editor its own handles as its streams (as

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/windows/windows_path.h"
 #include "save/level_save.h"
@@ -25,6 +28,14 @@ struct HeldOpen {
     }
     ~HeldOpen() { CloseHandle(file); }
 };
+
+// The type of every cell of the level at `path` (long paths too), or -1.
+int typeOfLevel(const std::string& path)
+{
+    LevelGrid grid = gridOfType(0);
+    if (readLevel(path, grid) != LevelReadResult::read) return -1;
+    return cellAt(grid, 0, 0).type;
+}
 
 }  // namespace
 
@@ -122,4 +133,63 @@ TEST(WindowsFileReplace, LongPathsAndBothSlashes)
     EXPECT_EQ(readLevel(path, grid), LevelReadResult::read);
     EXPECT_EQ(cellAt(grid, 3, 3).type, 2);
     EXPECT_EQ(folderEntries(deepFolder), std::set<std::string>{"level.lvl"});
+}
+
+// A folder of a short path at the root of drive C:, so that a level in it
+// may have a name long enough for its lock file to carry a tag of the name
+// and still a path within the old limit of 260 characters, as most paths
+// are. Removed, with what is in it, when it goes.
+struct FolderAtTheRoot {
+    std::string path = "C:\\turns-" + std::to_string(GetCurrentProcessId());
+    FolderAtTheRoot() { CreateDirectoryW(extendedPath(path).c_str(), nullptr); }
+    ~FolderAtTheRoot()
+    {
+        for (const std::string& name : folderEntries(path)) {
+            DeleteFileW(extendedPath(path + "\\" + name).c_str());
+        }
+        RemoveDirectoryW(extendedPath(path).c_str());
+    }
+};
+
+// Two saves of one new level, its name spelled in two letter cases: the
+// second waits for the first, since the lock is named by the name
+// case-folded, also when the name is so long that the lock file's name
+// carries a tag of it instead. It then finds the level the first one made
+// and keeps it as NAME~.
+TEST(WindowsFileReplace, ANewLevelsNameInTwoCasesTakesTurns)
+{
+    const struct {
+        std::string first, second;
+    } cases[] = {{"new.lvl", "NEW.LVL"},
+                 {std::string(240, 'n') + ".lvl", std::string(240, 'N') + ".LVL"}};
+    for (const auto& c : cases) {
+        const std::string name = c.first.substr(0, 8);
+        const FolderAtTheRoot folder;
+        ASSERT_LT(folder.path.size() + 1 + c.first.size() + 1, 260u) << name;
+        const std::string first = folder.path + "\\" + c.first;
+        SaveFile running;
+        ASSERT_EQ(running.begin(first), FileResult::done) << name;
+        std::atomic<bool> otherDone{false};
+        bool otherSaved = false;
+        std::thread other([&] {
+            LevelSave save;  // expecting no file, as a new level's save does
+            otherSaved = writeLevel(folder.path + "\\" + c.second, gridOfType(3), &save);
+            otherDone = true;
+        });
+        // Only a save that doesn't wait ends meanwhile; a pass never waits
+        // for less.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!otherDone && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(otherDone) << name << ": the other save went ahead of the running one";
+        writeFile(running.streamPath(), withCrLf(levelOfType(2)));
+        EXPECT_EQ(running.commit(), FileResult::done) << name;
+        other.join();
+
+        EXPECT_TRUE(otherSaved) << name;
+        EXPECT_EQ(typeOfLevel(first), 3) << name;
+        EXPECT_EQ(typeOfLevel(first + "~"), 2) << name;
+        EXPECT_EQ(folderEntries(folder.path).size(), 2u) << name;
+    }
 }

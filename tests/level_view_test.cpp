@@ -9,6 +9,7 @@
 #include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -209,19 +210,26 @@ TEST_F(LevelView, BlankLevel)
     EXPECT_NE(canvasPixel(255, 223), kBlack);
 }
 
+// Every frame, not only the first: the copy of the canvas into the window,
+// which replaces what is there, must leave the blending as it found it.
 TEST_F(LevelView, CreaturesAreBlendedOverTheBaseByAlpha)
 {
     cellAt(grid, 9, 6).type = 2;
-    draw(kFarCorner);
     const Rgb bases[4] = {kFrame[0], kFrame[0], kFrame[0], kFrame[2]};
-    for (int i = 0; i < 4; ++i) {
-        const int column = 6 + i;
-        EXPECT_EQ(cellPixel(column, 6, 0, 0), kCreature[i]) << column;
-        EXPECT_EQ(cellPixel(column, 6, 7, 15), kCreature[i]) << column;
-        EXPECT_EQ(cellPixel(column, 6, 8, 0), bases[i]) << "clear part at " << column;
-        EXPECT_EQ(cellPixel(column, 6, 15, 7), bases[i]) << "clear part at " << column;
-        const Rgb blended = cellPixel(column, 6, 12, 12);
-        EXPECT_TRUE(near(blended, halfWhiteOver(bases[i]))) << column << ": " << blended;
+    for (int frame = 1; frame <= 3; ++frame) {
+        draw(kFarCorner);
+        for (int i = 0; i < 4; ++i) {
+            const int column = 6 + i;
+            EXPECT_EQ(cellPixel(column, 6, 0, 0), kCreature[i]) << column << ", frame " << frame;
+            EXPECT_EQ(cellPixel(column, 6, 7, 15), kCreature[i]) << column << ", frame " << frame;
+            EXPECT_EQ(cellPixel(column, 6, 8, 0), bases[i])
+                << "clear part at " << column << ", frame " << frame;
+            EXPECT_EQ(cellPixel(column, 6, 15, 7), bases[i])
+                << "clear part at " << column << ", frame " << frame;
+            const Rgb blended = cellPixel(column, 6, 12, 12);
+            EXPECT_TRUE(near(blended, halfWhiteOver(bases[i])))
+                << column << ", frame " << frame << ": " << blended;
+        }
     }
 }
 
@@ -272,9 +280,11 @@ TEST_F(LevelView, OverlaysAreDrawnOverTheCellsType)
 }
 
 // The cursor is an outline of thickness 1 with corners (16c + 1, 16r + 1) and
-// (16c + 16, 16r + 16), white in move mode and red in edit mode. Each edge
-// is one pixel wide, on one of the two pixels its coordinate lies between
-// (which one is the rasteriser's choice), and runs the cell's whole side.
+// (16c + 16, 16r + 16), white in move mode and red in edit mode, drawn as the
+// pixels such a line covers in OpenGL: rows 16r + 1 and 16r + 16, columns 16c
+// and 16c + 15, each running the cell's whole side. Every pixel around the
+// cell is checked: the outline's pixels are in the mode's colour and no
+// other pixel is (on the last row the bottom edge falls off the canvas).
 TEST_F(LevelView, CursorOutlinesItsCellInTheModesColour)
 {
     struct Case {
@@ -283,39 +293,22 @@ TEST_F(LevelView, CursorOutlinesItsCellInTheModesColour)
     };
     for (const Case& c :
          {Case{kMoveAtStart, kWhite}, Case{{0, 2, true}, kRed}, Case{{15, 13, false}, kWhite},
-          Case{{15, 13, true}, kRed}, Case{{7, 6, true}, kRed}}) {
+          Case{{15, 13, true}, kRed}, Case{{7, 6, true}, kRed}, Case{{3, 9, false}, kWhite}}) {
         draw(c.state);
         const int left = 16 * c.state.cursorColumn;
-        const int top = 16 * c.state.cursorRow;
-        const auto coloured = [&](int x, int y) {
-            return x >= 0 && x < 256 && y >= 0 && y < 224 && canvasPixel(x, y) == c.colour;
+        const int top = 16 * c.state.cursorRow + 1;
+        const auto onOutline = [&](int x, int y) {
+            const bool acrossTopOrBottom =
+                (y == top || y == top + 15) && x >= left && x <= left + 15;
+            const bool downLeftOrRight = (x == left || x == left + 15) && y >= top && y <= top + 15;
+            return acrossTopOrBottom || downLeftOrRight;
         };
-        // The pixels of a line across an edge whose coordinate is `at`.
-        const auto edgePixels = [&](int at, bool vertical, int along) {
-            std::vector<int> found;
-            for (int p = at - 2; p <= at + 1; ++p) {
-                if (vertical ? coloured(p, along) : coloured(along, p)) found.push_back(p);
+        for (int y = std::max(0, top - 3); y <= std::min(223, top + 18); ++y) {
+            for (int x = std::max(0, left - 3); x <= std::min(255, left + 18); ++x) {
+                ASSERT_EQ(canvasPixel(x, y) == c.colour, onOutline(x, y))
+                    << "canvas pixel " << x << "," << y << ", cursor on " << c.state.cursorColumn
+                    << "," << c.state.cursorRow;
             }
-            return found;
-        };
-        const std::vector<int> leftEdge = edgePixels(left + 1, true, top + 8);
-        const std::vector<int> topEdge = edgePixels(top + 1, false, left + 8);
-        ASSERT_EQ(leftEdge.size(), 1u) << "left edge at " << left + 1;
-        ASSERT_EQ(topEdge.size(), 1u) << "top edge at " << top + 1;
-        const std::vector<int> rightEdge = edgePixels(left + 16, true, top + 8);
-        const std::vector<int> bottomEdge = edgePixels(top + 16, false, left + 8);
-        // On the last column and row the far edges may fall off the canvas.
-        EXPECT_LE(rightEdge.size(), 1u);
-        EXPECT_LE(bottomEdge.size(), 1u);
-        EXPECT_TRUE(rightEdge.size() == 1u || c.state.cursorColumn == 15);
-        EXPECT_TRUE(bottomEdge.size() == 1u || c.state.cursorRow == 13);
-        for (int d = 2; d <= 14; ++d) {
-            EXPECT_TRUE(coloured(leftEdge[0], top + d)) << "left edge, pixel " << d;
-            EXPECT_TRUE(coloured(left + d, topEdge[0])) << "top edge, pixel " << d;
-            EXPECT_TRUE(rightEdge.empty() || coloured(rightEdge[0], top + d));
-            EXPECT_TRUE(bottomEdge.empty() || coloured(left + d, bottomEdge[0]));
         }
-        EXPECT_FALSE(coloured(left + 8, top + 8)) << "inside";
-        EXPECT_FALSE(coloured(left + 3, top + 3)) << "inside";
     }
 }

@@ -1,10 +1,13 @@
 // The Windows save meeting Windows' own answers, under Wine: a folder that
 // takes no new file (the level is written in place), a save killed while
 // another waits for the level's lock (the waiting one gets the lock and
-// saves), and a disk that can't flush the level's bytes (the save fails).
-// The conditions are real ones, made on the Linux side: a folder marked
-// immutable, which refuses new names even to root; a real kill; the kernel
-// refusing fsync, which is how Wine flushes a file (runWithCallsRefused).
+// saves), a disk that can't flush the level's bytes (the save fails), and a
+// lock that was taken from under a save while it asked for it (it waits for
+// the next holder). The conditions are real ones, made on the Linux side: a
+// folder marked immutable, which refuses new names even to root; a real
+// kill; the kernel refusing fsync, which is how Wine flushes a file
+// (runWithCallsRefused); the Wine server's lock call held back
+// (paused_locks.h).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -15,16 +18,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "paused_locks.h"
 #include "refused_calls.h"
+#include "save/file_names.h"
 #include "second_wine_session.h"
 #include "started_process.h"
 #include "temp_folder.h"
@@ -262,4 +269,127 @@ TEST(WindowsSaveErrors, AFlushThatFailsFailsTheSave)
         EXPECT_EQ(readFile(path), inPlace ? withCrLf(levelOfType(1)) : before) << what;
         EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"}) << what;
     }
+}
+
+namespace {
+
+// The name of the lock file of a level that the Windows save gives it:
+// after the level's long name in capitals.
+std::string lockFileOf(std::string levelName)
+{
+    for (char& letter : levelName) letter = static_cast<char>(std::toupper(letter));
+    return temporaryFilePrefix(levelName) + "lock";
+}
+
+// The lock every Windows save of a level takes on its lock file, made and
+// held as a save in another session holds it: a lock of the Unix side on
+// the same far byte, which Wine's own locks meet.
+struct HeldLock {
+    int file = -1;
+    explicit HeldLock(const std::string& path)
+    {
+        file = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        struct flock byte = {};
+        byte.l_type = F_WRLCK;
+        byte.l_whence = SEEK_SET;
+        byte.l_start = 0x4000000000000000;
+        byte.l_len = 1;
+        if (file >= 0 && fcntl(file, F_OFD_SETLK, &byte) != 0) {
+            close(file);
+            file = -1;
+        }
+    }
+    ~HeldLock()
+    {
+        if (file >= 0) close(file);
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+};
+
+// What a save, whose lock was taken from under it before it held it, is to
+// do: wait for the lock of the level as it now is, which `next` holds,
+// without touching the level at `path`, and save once `next` lets go.
+void expectTheSaveToWaitForTheNext(WineProgram& save, const PausedLocks& session,
+                                   std::unique_ptr<HeldLock>& next, const std::string& path,
+                                   const std::string& before, const std::string& nextLockFile)
+{
+    ASSERT_TRUE(save.said()) << "the save never started: " << readFile(save.log);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!session.paused() && save.running() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(session.paused()) << "the save never asked for the lock: " << readFile(save.log);
+    ASSERT_NE(next->file, -1) << "the next save's lock could not be taken";
+    // Only a save that holds what locks nothing goes on meanwhile; a pass
+    // never waits for less.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(save.running()) << "the save went ahead while the next one held the lock";
+    EXPECT_EQ(readFile(path), before);
+    next.reset();  // the next save lets go and takes its lock file away
+    unlink(nextLockFile.c_str());
+    EXPECT_EQ(save.exitStatus(), 0) << readFile(save.log);
+    EXPECT_EQ(readFile(path), withCrLf(levelOfType(1)));
+}
+
+}  // namespace
+
+// A save opens the lock file and asks for its lock; meanwhile the lock's
+// holder takes that file away (as every save does when it lets go) and the
+// next save makes a new one and locks it. The lock on the file taken away
+// locks nothing: the save waits for the next one, then saves.
+TEST(WindowsSaveErrors, ALockOnALockFileTakenAwayMeanwhileHoldsNothing)
+{
+    PausedLocks session;
+    ASSERT_TRUE(session.made) << "no Wine server under a seccomp filter";
+    TempFolder logs;
+    TempFolder folder;
+    const std::string path = folder.file("level.lvl");
+    writeFile(path, withCrLf(levelOfType(6)));
+    const std::string lockFile = folder.file(lockFileOf("level.lvl"));
+    std::unique_ptr<HeldLock> next;
+    session.pauseFirstLockOn(lockFileOf("level.lvl"), [&] {
+        rename(lockFile.c_str(), folder.file("taken away").c_str());
+        unlink(folder.file("taken away").c_str());
+        next = std::make_unique<HeldLock>(lockFile);
+    });
+    WineProgram save({windowsTool("save_loop"), path, "1"}, logs.file("save.log"), session.prefix);
+    expectTheSaveToWaitForTheNext(save, session, next, path, withCrLf(levelOfType(6)), lockFile);
+    EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"});
+}
+
+// A save of a level given by its short (8.3) name opens the lock file of the
+// level's long name and asks for its lock; meanwhile the level is moved
+// away, so that the name the save was given is a new level's, whose lock
+// the next save holds. The lock of the name the level no longer has holds
+// nothing: the save waits for the next one, then saves the new level.
+TEST(WindowsSaveErrors, ALockOfANameTheLevelLostMeanwhileHoldsNothing)
+{
+    PausedLocks session;
+    ASSERT_TRUE(session.made) << "no Wine server under a seccomp filter";
+    TempFolder logs;
+    TempFolder folder;
+    const std::string level = folder.file("Long Level Name.lvl");
+    writeFile(level, withCrLf(levelOfType(6)));
+    std::string shortName;
+    const std::string command = "WINEPREFIX='" + session.prefix + "' winepath -s '" + level + "'";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[4096];
+        if (std::fgets(line, sizeof line, pipe) != nullptr) shortName = line;
+        pclose(pipe);
+    }
+    shortName = shortName.substr(shortName.find_last_of("/\\") + 1);
+    while (!shortName.empty() && std::isspace(static_cast<unsigned char>(shortName.back())))
+        shortName.pop_back();
+    ASSERT_NE(shortName.find('~'), std::string::npos) << "no short name: " << shortName;
+    const std::string nextLockFile = folder.file(lockFileOf(shortName));
+    std::unique_ptr<HeldLock> next;
+    session.pauseFirstLockOn(lockFileOf("Long Level Name.lvl"), [&] {
+        rename(level.c_str(), folder.file("moved.lvl").c_str());
+        next = std::make_unique<HeldLock>(nextLockFile);
+    });
+    const std::string path = folder.file(shortName);
+    WineProgram save({windowsTool("save_loop"), path, "1"}, logs.file("save.log"), session.prefix);
+    expectTheSaveToWaitForTheNext(save, session, next, path, "", nextLockFile);
+    EXPECT_EQ(readFile(folder.file("moved.lvl")), withCrLf(levelOfType(6)));
 }

@@ -34,6 +34,7 @@ add_executable(unit_tests
   pending_input_test.cpp
   frame_rules_test.cpp
   frame_beat_test.cpp
+  loop_beat_test.cpp
   shown_path_test.cpp
   picture_fit_test.cpp
   data_folder_test.cpp
@@ -76,6 +77,11 @@ set_tests_properties(view_tests PROPERTIES LABELS x11 RESOURCE_LOCK x_server)
 add_test(NAME view_tests_opengl COMMAND view_tests)
 set_tests_properties(view_tests_opengl PROPERTIES LABELS x11 RESOURCE_LOCK x_server
   ENVIRONMENT GORVANE_VIEW_DRIVER=opengl)
+
+# Holds a Wine session's desktop while the end-to-end tests start and end
+# editors in it.
+add_executable(session_keeper support/session_keeper.cpp)
+target_link_libraries(session_keeper PRIVATE user32)
 
 # A console as a shell's, which the end-to-end tests start the Windows
 # editor from: what the editor writes to it is read back from its screen.

@@ -4,33 +4,47 @@
 # failed. End-to-end tests race the machine's load, not each other: a test
 # that passes here under load, many times over, can be trusted on CI.
 #
-#   tools/stress_tests.sh [-l LOOPS] [-m MINUTES] [-f GTEST_FILTER] [-b BUILD] [PROGRAM...]
+#   tools/stress_tests.sh [-l LOOPS] [-m MINUTES] [-n RUNS] [-f GTEST_FILTER] [-b BUILD] [-w]
+#                         [PROGRAM...]
 #
-# LOOPS (default 4) loops run for MINUTES (default 5) minutes; each run of a
-# loop runs every PROGRAM (default: unit_tests fault_tests view_tests
-# editor_tests, from BUILD/tests, BUILD defaulting to build) once, with
-# GTEST_FILTER if given. The log of every failed run is kept in the folder
-# the report names. Exits non-zero if any run failed.
+# LOOPS (default 4) loops run for MINUTES (default 5) minutes, or until each
+# has made RUNS runs if that comes first; each run of a loop runs every
+# PROGRAM (default: unit_tests fault_tests view_tests editor_tests, from
+# BUILD/tests, BUILD defaulting to build) once, with GTEST_FILTER if given.
+# With -w the programs are the tests of the Windows editor under Wine
+# (default: editor_wine_tests, in a BUILD configured with
+# GORVANE_WINDOWS_EDITOR), and each loop gets a Wine prefix of its own and a
+# screen as large as ./test.sh gives them. The log of every failed run is
+# kept in the folder the report names. Exits non-zero if any run failed.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-loops=4 minutes=5 filter='*' build="$root/build"
-while getopts "l:m:f:b:" option; do
+loops=4 minutes=5 filter='*' build="$root/build" wine=0 runs=0
+while getopts "l:m:f:n:b:w" option; do
     case $option in
         l) loops=$OPTARG ;;
         m) minutes=$OPTARG ;;
         f) filter=$OPTARG ;;
+        n) runs=$OPTARG ;;
         b) build=$(cd "$OPTARG" && pwd) ;;
-        *) sed -n '2,14p' "$0" >&2; exit 2 ;;
+        w) wine=1 ;;
+        *) sed -n '2,18p' "$0" >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
 programs=("$@")
-[ ${#programs[@]} -eq 0 ] && programs=(unit_tests fault_tests view_tests editor_tests)
+if [ ${#programs[@]} -eq 0 ]; then
+    if [ "$wine" = 1 ]; then
+        programs=(editor_wine_tests)
+    else
+        programs=(unit_tests fault_tests view_tests editor_tests)
+    fi
+fi
 for program in "${programs[@]}"; do
     [ -x "$build/tests/$program" ] || { echo "error: no $build/tests/$program (build first)" >&2; exit 2; }
 done
 
 . "$root/tools/xvfb.sh"
+. "$root/tools/wine.sh"
 results=$(mktemp -d /tmp/gorvane-stress.XXXXXX)
 chmod 755 "$results"  # some tests run the editor as the user nobody
 end=$(($(date +%s) + minutes * 60))
@@ -39,8 +53,14 @@ end=$(($(date +%s) + minutes * 60))
 run_loop() {
     local loop=$1 scratch="$results/loop$1" run=0
     mkdir -p "$scratch"
-    start_xvfb "$scratch" || { echo "loop $loop: no X server" >&2; return 1; }
-    while [ "$(date +%s)" -lt "$end" ]; do
+    if [ "$wine" = 1 ]; then
+        # The window at 200 % must be all on screen for its pixels to be read.
+        start_xvfb "$scratch" 1920x1440x24 || { echo "loop $loop: no X server" >&2; return 1; }
+        start_wine "$scratch" || { echo "loop $loop: no Wine prefix" >&2; return 1; }
+    else
+        start_xvfb "$scratch" || { echo "loop $loop: no X server" >&2; return 1; }
+    fi
+    while [ "$(date +%s)" -lt "$end" ] && { [ "$runs" = 0 ] || [ "$run" -lt "$runs" ]; }; do
         run=$((run + 1))
         for program in "${programs[@]}"; do
             local log="$scratch/$program.$run.log"
@@ -53,6 +73,7 @@ run_loop() {
             if [ "$status" -eq 0 ]; then rm -f "$log"; fi
         done
     done
+    [ "$wine" = 1 ] && stop_wine
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
 }

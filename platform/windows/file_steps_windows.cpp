@@ -87,15 +87,26 @@ bool identify(const std::wstring& path, std::wstring& identity)
     return known;
 }
 
+// The path without its long-path prefix where it fits without one: Wine
+// makes no short name long in a prefixed path, and finds even a missing
+// file there (it gives the path back as it was).
+std::wstring withoutPrefixWhereItFits(const std::wstring& path)
+{
+    const std::wstring prefix = L"\\\\?\\";
+    const bool onADrive = path.size() > 6 && path.compare(0, 4, prefix) == 0 && path[5] == L':';
+    return onADrive && path.size() - prefix.size() < MAX_PATH ? path.substr(prefix.size()) : path;
+}
+
 // The level's name as every editor of it spells it: long, not its short
 // (8.3) form, and case-folded. Its folder may be spelled any way (a drive
 // letter, a subst drive, a junction): it is the same folder.
 std::wstring lockedName(const FileReplacement& replacement)
 {
     const std::wstring given = extendedPath(replacement.targetPath);
+    const std::wstring asked = withoutPrefixWhereItFits(given);
     std::wstring longName(32768, L'\0');
     const DWORD length =
-        GetLongPathNameW(given.c_str(), longName.data(), static_cast<DWORD>(longName.size()));
+        GetLongPathNameW(asked.c_str(), longName.data(), static_cast<DWORD>(longName.size()));
     longName.resize(length > 0 && length < longName.size() ? length : 0);
     const std::wstring& path = longName.empty() ? given : longName;
     return caseFolded(path.substr(path.find_last_of(L'\\') + 1));

@@ -18,6 +18,7 @@
 
 #include "temp_folder.h"
 #include "test_levels.h"
+#include "wine_session_keeper.h"
 #include "x_session.h"
 
 inline constexpr double kPatience = 30.0;  // seconds; generous for a loaded machine
@@ -112,6 +113,10 @@ protected:
         // Under Wine they go to %LOCALAPPDATA%, which Wine itself sets to a
         // folder of its prefix: emptied for each test.
         if (kUnderWine) std::filesystem::remove_all(recoveryFolder());
+        // And the session is kept going from start to start, as a user's is.
+        if (kUnderWine) {
+            static const WineSessionKeeper keeper;
+        }
     }
 
     void TearDown() override

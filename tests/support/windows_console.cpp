@@ -1,6 +1,7 @@
 // A console, as cmd's or PowerShell's, for the end-to-end tests of the
 // Windows editor under Wine:
-//   windows_console [--ctrl-c-on FILE | --ctrl-c-twice-on FILE] PROGRAM [ARGUMENTS...]
+//   windows_console [--output-to FILE | --error-to FILE]
+//                   [--ctrl-c-on FILE | --ctrl-c-twice-on FILE] PROGRAM [ARGUMENTS...]
 // makes a console of its own, starts PROGRAM from it as a shell starts a
 // program (no handles passed on), waits for it to end and writes the text
 // the console then shows, as UTF-8, to its own standard error. With
@@ -9,8 +10,11 @@
 // --handed-ctrl-c-on it also hands PROGRAM the console's own handles as
 // its standard streams, as `cmd /k PROGRAM` does. With --no-console it
 // makes none and starts PROGRAM as Explorer does, without a console or
-// standard streams. Exit status: the
-// program's, or 100 if the console or the program could not be made.
+// standard streams. With --output-to or --error-to, PROGRAM's standard
+// output or standard error is FILE, made anew, and it gets no other stream,
+// as a shell hands a program of the Windows subsystem `> FILE` or
+// `2> FILE`. Exit status: the program's, or 100 if the console, the file or
+// the program could not be made.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -88,13 +92,40 @@ int startedAsFromExplorer(wchar_t** arguments, int count)
     return static_cast<int>(status);
 }
 
+// The stream a shell sent to a file, as the options before the others name
+// it: which of the program's streams it is (0 if none) and the file.
+struct SentToFile {
+    DWORD stream = 0;
+    std::wstring path;
+};
+
+SentToFile sentToFile(wchar_t** arguments, int count, int& first)
+{
+    SentToFile sent;
+    if (count > first + 1 && std::wcscmp(arguments[first], L"--output-to") == 0) {
+        sent.stream = STD_OUTPUT_HANDLE;
+    } else if (count > first + 1 && std::wcscmp(arguments[first], L"--error-to") == 0) {
+        sent.stream = STD_ERROR_HANDLE;
+    } else {
+        return sent;
+    }
+    sent.path = arguments[first + 1];
+    first += 2;
+    return sent;
+}
+
 }  // namespace
 
 int main()
 {
     int argc = 0;
-    wchar_t** const argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argv == nullptr) return 100;
+    wchar_t** const fullArgv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (fullArgv == nullptr) return 100;
+    int skipped = 1;
+    const SentToFile sent = sentToFile(fullArgv, argc, skipped);
+    // The options after it read as if it had not been there.
+    wchar_t** const argv = fullArgv + skipped - 1;
+    argc -= skipped - 1;
     int first = 1;
     std::wstring ctrlCOn;
     int presses = 0;
@@ -114,6 +145,10 @@ int main()
     if (noConsole) return startedAsFromExplorer(argv + first, argc - first);
     if (!AllocConsole()) return 100;
     SetConsoleCtrlHandler(ignoreCtrlC, TRUE);
+    // A console shows bytes written to it in its code page, which is the
+    // system's OEM one, not UTF-8, as cmd's is by default: only wide text
+    // shows every script.
+    SetConsoleOutputCP(437);
     // Wide enough that no message is wrapped.
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     const HANDLE screen =
@@ -132,12 +167,25 @@ int main()
         startup.hStdOutput = screen;
         startup.hStdError = screen;
     }
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (sent.stream != 0) {
+        file = CreateFileW(sent.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return 100;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        (sent.stream == STD_OUTPUT_HANDLE ? startup.hStdOutput : startup.hStdError) = file;
+    }
+    // Windows attaches a program of the Windows subsystem to no console,
+    // the one it was started from included; Wine would attach it to this
+    // one.
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, handsHandles, 0, nullptr,
-                        nullptr, &startup, &started)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr,
+                        handsHandles || sent.stream != 0, DETACHED_PROCESS, nullptr, nullptr,
+                        &startup, &started)) {
         return 100;
     }
     CloseHandle(started.hThread);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     if (!ctrlCOn.empty()) {
         while (GetFileAttributesW(ctrlCOn.c_str()) == INVALID_FILE_ATTRIBUTES &&
                WaitForSingleObject(started.hProcess, 50) == WAIT_TIMEOUT) {

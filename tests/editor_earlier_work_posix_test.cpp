@@ -100,7 +100,7 @@ TEST_F(EditorEarlierWorkPosix, AFolderThatStopsTakingChangesLeavesNothingToOffer
 // asks once, about the newest; Yes saves it, and nothing of the run is left.
 TEST_F(EditorEarlierWorkPosix, AKillBetweenAVersionsWriteAndItsNameLosesNothing)
 {
-    if (!straceAvailable()) GTEST_SKIP() << "no strace";
+    if (!straceInstalled()) GTEST_SKIP() << "no strace";
     const std::string original = levelWith(7, 7, '3');
     writeFile(work.file("levels/castle.lvl"), original);
     start({"levels/castle.lvl"});

@@ -47,11 +47,14 @@ std::size_t countOf(const std::string& log, const std::string& words)
     return count;
 }
 
-// The editor's answer to a message box, if it shows one, then its status.
-int statusAfterAnyBox(EditorRun& run)
+// The editor's status after it showed a message box, which is answered, or
+// after it showed none: a box where none is wanted keeps the editor from
+// ending, and the status is -1.
+int statusAfterBox(EditorRun& run, bool boxShown)
 {
-    waitUntil([&] { return !isRunning(run) || waitForMessageBox(run, 0.0) != 0; }, kPatience);
-    if (isRunning(run)) answerMessageBox(run, kPatience);
+    if (boxShown) {
+        EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+    }
     return waitForExit(run, kPatience);
 }
 
@@ -182,8 +185,7 @@ struct UnwritableCase {
 
 // A level that can't be written at the quit, but whose file already holds
 // exactly what the editor shows (nothing changed): no box, no copy, status
-// 0, and one line on standard error. A level with no file at all, in a
-// folder that isn't there, still fails.
+// 0, and one line on standard error.
 TEST_F(EditorFaultsPosix, AnUnwritableLevelThatHoldsTheWorkLosesNothing)
 {
     const UnwritableCase cases[] = {
@@ -208,11 +210,17 @@ TEST_F(EditorFaultsPosix, AnUnwritableLevelThatHoldsTheWorkLosesNothing)
                       "\" could not be written, but it already holds the work.\n");
         chmod(work.file("levels/closed").c_str(), 0755);
     }
+}
 
+// A level with no file at all, in a folder that is missing, holds nothing
+// of the work: its save fails into a recovery copy, with a message box and
+// status 1.
+TEST_F(EditorFaultsPosix, ANewLevelInAMissingFolderFailsIntoARecoveryCopy)
+{
     start({"levels/missing/new.lvl"}, true, work.file("errors.log"));
     waitForFirstFrame();
     tapKey("Escape");
-    EXPECT_EQ(statusAfterAnyBox(run), 1);
+    EXPECT_EQ(statusAfterBox(run, true), 1);
     EXPECT_EQ(recoveryCopies().size(), 1u);
 }
 
@@ -222,6 +230,7 @@ struct LimitCase {
     const char* what;
     int resource;
     rlim_t limit;
+    bool boxShown;  // whether the limit leaves room for a message box
 };
 
 }  // namespace
@@ -232,8 +241,8 @@ struct LimitCase {
 TEST_F(EditorFaultsPosix, ASaveUnderALimitNamesWhereTheWorkIs)
 {
     const LimitCase cases[] = {
-        {"a file-size limit", RLIMIT_FSIZE, 100},
-        {"a descriptor limit", RLIMIT_NOFILE, 3},
+        {"a file-size limit", RLIMIT_FSIZE, 100, true},
+        {"a descriptor limit", RLIMIT_NOFILE, 3, false},
     };
     for (const LimitCase& limitCase : cases) {
         SCOPED_TRACE(limitCase.what);
@@ -269,7 +278,7 @@ TEST_F(EditorFaultsPosix, ASaveUnderALimitNamesWhereTheWorkIs)
             0);
         raiseFirstCell();
         tapKey("Escape");
-        EXPECT_EQ(statusAfterAnyBox(run), 1);
+        EXPECT_EQ(statusAfterBox(run, limitCase.boxShown), 1);
         std::string log(4096, '\0');
         const ssize_t got = read(reader, log.data(), log.size());
         log.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
@@ -287,63 +296,85 @@ TEST_F(EditorFaultsPosix, ASaveUnderALimitNamesWhereTheWorkIs)
     }
 }
 
-// Started under a limit of the user's processes too low for the threads
-// the editor and its libraries make (as a user of its own, since root
-// passes the limit, and one that no other test shares): it says so and
-// ends with status 255, or, where the limit leaves room enough, runs as
-// always; the library never ends it with an assertion.
-TEST_F(EditorFaultsPosix, TooFewThreadsEndTheStartWithItsMessage)
+namespace {
+
+// The leak check at exit needs a thread of its own, which the limit
+// refuses: the exit status would be the sanitizer's.
+std::string sanitizerOptionsWithoutLeakCheck()
 {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root, to start the editor as a user of its own";
-    const std::string user = std::to_string(40000 + getpid() % 20000);
-    const std::string editor = work.file("gorvane-editor");
-    std::filesystem::copy_file(EDITOR_PATH, editor);
-    chmod(editor.c_str(), 0755);
-    writeFile(work.file("levels/limited.lvl"), blankLevel());
-    chmod(work.file("levels").c_str(), 0777);
-    chmod(work.file("levels/limited.lvl").c_str(), 0666);
-    const struct {
-        int limit;
-        bool tooFew;  // whether the editor can't start on any machine
-    } cases[] = {{1, true}, {4, true}, {12, true}, {24, false}, {48, false}, {400, false}};
-    // The leak check at exit needs a thread of its own, which the limit
-    // refuses: the exit status would be the sanitizer's.
-    const char* const sanitizerOptions = std::getenv("ASAN_OPTIONS");
-    const std::string withoutLeakCheck = sanitizerOptions != nullptr && sanitizerOptions[0] != '\0'
-                                             ? std::string(sanitizerOptions) + ":detect_leaks=0"
-                                             : "detect_leaks=0";
-    const EnvironmentSetting noLeakCheck("ASAN_OPTIONS", withoutLeakCheck.c_str());
-    int started = 0;
-    for (const auto& limitCase : cases) {
-        SCOPED_TRACE("a limit of " + std::to_string(limitCase.limit));
-        const std::string log = work.file("errors.log");
+    const char* const options = std::getenv("ASAN_OPTIONS");
+    return options != nullptr && options[0] != '\0' ? std::string(options) + ":detect_leaks=0"
+                                                    : "detect_leaks=0";
+}
+
+// The editor on levels/limited.lvl under a limit of the user's processes,
+// run by a user of its own (root passes the limit) that no other test
+// shares, from a copy that user may run, in a folder where it may save;
+// standard error to errors.log.
+class EditorUnderAProcessLimit : public Editor {
+protected:
+    void SetUp() override
+    {
+        Editor::SetUp();
+        if (geteuid() != 0) GTEST_SKIP() << "needs root, to start the editor as a user of its own";
+        std::filesystem::copy_file(EDITOR_PATH, editor);
+        chmod(editor.c_str(), 0755);
+        writeFile(work.file("levels/limited.lvl"), blankLevel());
+        chmod(work.file("levels").c_str(), 0777);
+        chmod(work.file("levels/limited.lvl").c_str(), 0666);
+    }
+
+    void startUnderLimit(int limit)
+    {
         run = startEditorProcess(
             "/usr/bin/setpriv", work.path,
             {"--reuid=" + user, "--regid=" + user, "--clear-groups", "/usr/bin/prlimit",
-             "--nproc=" + std::to_string(limitCase.limit), editor, "levels/limited.lvl"},
+             "--nproc=" + std::to_string(limit), editor, "levels/limited.lvl"},
             DisplayUse::inherited, false, log);
-        XWindow shown = 0;
-        waitUntil(
-            [&] {
-                if (!isRunning(run)) return true;
-                for (XWindow each : windowsOfProcess(run.pid)) {
-                    const WindowFacts facts = windowFacts(each);
-                    if (isEditorWindow(facts) || isMessageBox(facts)) shown = each;
-                }
-                return shown != 0;
-            },
-            kPatience);
-        if (shown != 0 && isEditorWindow(windowFacts(shown))) {
-            EXPECT_FALSE(limitCase.tooFew) << "it started";
-            ++started;
-            waitForFirstFrame();
-            tapKey("Escape");
-            EXPECT_EQ(waitForExit(run, kPatience), 0) << readFile(log);
-            continue;
+    }
+
+    const std::string user = std::to_string(40000 + getpid() % 20000);
+    const std::string editor = work.file("gorvane-editor");
+    const std::string log = work.file("errors.log");
+    const std::string options = sanitizerOptionsWithoutLeakCheck();
+    const EnvironmentSetting noLeakCheck{"ASAN_OPTIONS", options.c_str()};
+};
+
+}  // namespace
+
+// Started under a limit of the user's processes too low for the threads
+// the editor and its libraries make on any machine (the library's own and
+// at least one of the drawing driver's, as a user of its own): it says so
+// (in a message box too, where the limit leaves room for one) and ends with
+// status 255; the library never ends it with an assertion.
+TEST_F(EditorUnderAProcessLimit, TooFewThreadsEndTheStartWithItsMessage)
+{
+    const struct {
+        int limit;
+        bool boxShown;  // whether the limit leaves room for the box's own threads
+    } cases[] = {{1, false}, {4, false}, {12, true}};
+    for (const auto& limitCase : cases) {
+        const int limit = limitCase.limit;
+        SCOPED_TRACE("a limit of " + std::to_string(limit));
+        startUnderLimit(limit);
+        if (limitCase.boxShown) {
+            EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
         }
-        if (shown != 0) answerMessageBox(run, kPatience);
+        // A box where none is wanted keeps the editor from ending.
         EXPECT_EQ(waitForExit(run, kPatience), 255) << readFile(log);
         EXPECT_EQ(readFile(log).rfind("Failed to create a thread!\n", 0), 0u) << readFile(log);
     }
-    EXPECT_GE(started, 1) << "no limit was high enough";
+}
+
+// Under a limit that leaves room enough on any machine (the drawing driver
+// counts no more than 32 processors), the editor runs as always.
+TEST_F(EditorUnderAProcessLimit, EnoughThreadsLetTheEditorRunAsAlways)
+{
+    for (const int limit : {64, 400}) {
+        SCOPED_TRACE("a limit of " + std::to_string(limit));
+        startUnderLimit(limit);
+        waitForFirstFrame();
+        tapKey("Escape");
+        EXPECT_EQ(waitForExit(run, kPatience), 0) << readFile(log);
+    }
 }

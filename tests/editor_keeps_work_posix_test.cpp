@@ -17,6 +17,8 @@
 
 #include "editor_session.h"
 #include "own_x_server.h"
+#include "started_process.h"
+#include "traced_calls.h"
 
 // The editor run as a user runs it (editor_session.h), for this file's tests.
 using EditorKeepsWorkPosix = Editor;
@@ -191,9 +193,14 @@ TEST_F(EditorKeepsWorkPosix, ADisplayLostDuringStartUpSavesNothing)
 
 // The display lost while the save at quit is still copying a large file
 // the editor didn't write to NAME~: the save is made once, so NAME~ holds
-// the file as it was, not the level the save put in its place.
+// the file as it was, not the level the save put in its place. The copy is
+// slowed (strace makes each of the editor's writes a fifth of a second
+// longer), so that it is still going when the display goes, however loaded
+// the machine.
 TEST_F(EditorKeepsWorkPosix, ADisplayLostDuringTheSaveAtQuitSavesOnce)
 {
+    if (!straceInstalled())
+        GTEST_SKIP() << "SKIPPED: strace is not installed (./test.sh installs it)";
     const std::string big = work.file("levels/big.txt");
     {
         std::ofstream out(big, std::ios::binary);
@@ -206,14 +213,16 @@ TEST_F(EditorKeepsWorkPosix, ADisplayLostDuringTheSaveAtQuitSavesOnce)
     start({"levels/big.txt"});
     waitForFirstFrame();
     editFirstCell();
+    pid_t tracer = attachStrace(
+        run.pid, {"-e", "trace=write,writev", "-e", "inject=write,writev:delay_exit=200000"});
+    ASSERT_TRUE(waitUntil([&] { return everyThreadTraced(run.pid); }, kPatience));
     tapKey("Escape");
     // The copy has begun once a file of the editor's own appears beside it.
     ASSERT_TRUE(
         waitUntil([&] { return folderEntries(work.file("levels")).size() > 1; }, kPatience));
-    kill(run.pid, SIGSTOP);
-    if (fileExists(big + "~")) std::printf("the copy was done before the display went\n");
+    EXPECT_FALSE(fileExists(big + "~")) << "the copy was done before the display went";
     server.stop();
-    kill(run.pid, SIGCONT);
+    killProcess(tracer);  // the rest of the save at its own speed
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(std::filesystem::file_size(big + "~"), bigSize) << "NAME~ holds the file as it was";
     std::string level;

@@ -2,7 +2,7 @@
 // are kept as NAME~ before they are replaced, and a level that can't be
 // replaced keeps the work in a recovery copy. (Quit requests from outside, a
 // lost display and the longest names are each system's own: see
-// editor_keeps_work_posix_test.cpp and editor_windows_test.cpp.)
+// editor_keeps_work_posix_test.cpp and editor_wine_test.cpp.)
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -83,7 +83,7 @@ TEST_F(EditorKeepsWork, AMessageBoxDoesNotHoldUpAQuitRequest)
 }
 
 // Opened and quit at once, a file the editor didn't write is kept as it was.
-TEST_F(EditorKeepsWork, AFileInAnotherFormIsKeptAsNameTilde)
+TEST_F(EditorKeepsWork, AFileInAnotherFormIsKeptAsABackup)
 {
     const std::string notes = "# My notes\r\nNot a level at all.\r\n";
     writeFile(work.file("levels/notes.txt"), notes);

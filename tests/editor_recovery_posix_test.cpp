@@ -85,10 +85,11 @@ void copyTheEditorForTheUnprivilegedUser(const std::string& workingFolder)
 }  // namespace
 
 // The level isn't in the editor's form and its folder takes no new file, so
-// no NAME~ can be made: nothing says one was, the older NAME~ there stays,
-// every file a message names is there, and neither the old contents nor
-// the edit is lost.
-TEST_F(EditorRecoveryPosix, AReadOnlyFolderWithALevelInAnotherFormClaimsNoCopy)
+// no NAME~ can be made: the level is written in place once its old contents
+// are kept in a recovery copy, which standard error names; nothing says a
+// NAME~ was made, the older NAME~ there stays, every file a message names is
+// there, and the save counts as done (status 0, no message box to answer).
+TEST_F(EditorRecoveryPosix, AReadOnlyFolderWithALevelInAnotherFormClaimsNoBackup)
 {
     const std::string folder = work.file("levels/read-only");
     mkdir(folder.c_str(), 0755);
@@ -103,25 +104,20 @@ TEST_F(EditorRecoveryPosix, AReadOnlyFolderWithALevelInAnotherFormClaimsNoCopy)
     waitForFirstFrame();
     editFirstCell();
     tapKey("Escape");
-    ASSERT_TRUE(
-        waitUntil([&] { return !isRunning(run) || waitForMessageBox(run, 0.0) != 0; }, kPatience));
-    if (isRunning(run)) {
-        EXPECT_TRUE(answerMessageBox(run, kPatience));
-    }
-    const int status = waitForExit(run, kPatience);
-    EXPECT_TRUE(status == 0 || status == 1) << status;
+    EXPECT_EQ(waitForExit(run, kPatience), 0) << readFile(work.file("errors.log"));
 
     const std::string log = readFile(work.file("errors.log"));
     EXPECT_EQ(log.find("notes.lvl~"), std::string::npos) << log;
     EXPECT_EQ(readFile(folder + "/notes.lvl~"), "an older copy, of other work");
-    std::set<std::string> kept = {readFile(folder + "/notes.lvl")};
+    EXPECT_EQ(readFile(folder + "/notes.lvl"), withFirstCellRaised(blankLevel()))
+        << "written in place";
+    std::set<std::string> kept;
     for (const std::string& path : quotedIn(log)) {
         const std::string file = path[0] == '/' ? path : work.file(path);
         EXPECT_TRUE(fileExists(file)) << "a message names " << path << ", which isn't there";
         kept.insert(readFile(file));
     }
-    EXPECT_EQ(kept.count(crLf), 1u) << "the old contents are lost";
-    EXPECT_EQ(kept.count(withFirstCellRaised(blankLevel())), 1u) << "the edit is lost";
+    EXPECT_EQ(kept.count(crLf), 1u) << "no message names the old contents' copy: " << log;
 }
 
 // No state folder can be made and $TMPDIR is a regular file: the copy goes

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "editor_session.h"
+#include "started_process.h"
 
 namespace {
 
@@ -21,23 +22,14 @@ namespace {
 struct ReaderLock {
     pid_t pid = -1;
 
+    // In a process group of its own, so that flock's child goes with it.
     explicit ReaderLock(const std::string& path)
+        : pid(startProcess({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                            "/usr/bin/flock", "-s", path, "/bin/sleep", "600"},
+                           [] { setpgid(0, 0); }))
     {
-        pid = fork();
-        if (pid == 0) {
-            setpgid(0, 0);  // flock's child too goes with the group
-            execl("/usr/bin/setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                  "/usr/bin/flock", "-s", path.c_str(), "/bin/sleep", "600",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
     }
-    ~ReaderLock()
-    {
-        if (pid <= 0) return;
-        kill(-pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
+    ~ReaderLock() { killProcess(pid); }
 };
 
 // True once someone holds a lock on the file that an exclusive one can't
@@ -87,7 +79,25 @@ constexpr bool kAddressSanitizer = false;
 
 }  // namespace
 
-using EditorWorkingCopyPosix = Editor;
+// The editor run as a user runs it (editor_session.h), for this file's tests.
+class EditorWorkingCopyPosix : public Editor {
+protected:
+    // Starts the editor on levels/castle.lvl, makes a change, then leaves it
+    // no room: its address space limited to what it uses ("as"), or its
+    // descriptors to those it has open ("nofile").
+    void startEditedWithNothingLeft(const std::string& resource)
+    {
+        std::remove(work.file("errors.log").c_str());
+        start({"levels/castle.lvl"}, false, work.file("errors.log"));
+        waitForFirstFrame();
+        editFirstCell();
+        if (resource == "as") {
+            limitTo(run.pid, "as", std::stoull(statusField(run.pid, "VmSize")) * 1024);
+        } else {
+            limitTo(run.pid, "nofile", static_cast<unsigned long long>(openDescriptors(run.pid)));
+        }
+    }
+};
 
 // A session ends the editor while another user's reader holds the level's
 // lock: SIGTERM, then SIGKILL a few seconds later, while the save still
@@ -116,10 +126,9 @@ TEST_F(EditorWorkingCopyPosix, AKillWhileTheSaveWaitsForAReadersLockCostsNoWork)
 
 // The quit comes once the editor has no room left, in memory or in
 // descriptors, for a level in the editor's own form and for one in another
-// (whose save must keep it as NAME~ first). The editor ends, soon, with one
-// of its statuses, and the work is in the level or in the copy the message
-// names.
-TEST_F(EditorWorkingCopyPosix, AQuitWithNothingLeftEndsAndKeepsTheWork)
+// (whose save must keep it as NAME~ first). The save uses what was set aside
+// for it at the start: the level is saved, and the editor ends with status 0.
+TEST_F(EditorWorkingCopyPosix, AQuitWithNothingLeftSavesTheLevelAndEnds)
 {
     struct Case {
         const char* resource;
@@ -134,39 +143,55 @@ TEST_F(EditorWorkingCopyPosix, AQuitWithNothingLeftEndsAndKeepsTheWork)
         const std::string original = levelWith(7, 7, '3');
         writeFile(work.file("levels/castle.lvl"), c.ownForm ? original : withCrLf(original));
         std::remove(work.file("levels/castle.lvl~").c_str());
-        std::remove(work.file("errors.log").c_str());
-        start({"levels/castle.lvl"}, false, work.file("errors.log"));
-        waitForFirstFrame();
-        editFirstCell();
-        if (resource == "as") {
-            const unsigned long long kib = std::stoull(statusField(run.pid, "VmSize"));
-            limitTo(run.pid, "as", kib * 1024);
-        } else {
-            limitTo(run.pid, "nofile", static_cast<unsigned long long>(openDescriptors(run.pid)));
-        }
+        startEditedWithNothingLeft(resource);
         tapKey("Escape");
-        // A message box may still show, if there was room for it.
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                for (XWindow shown : windowsOfProcess(run.pid)) {
-                    if (isMessageBox(windowFacts(shown))) answerMessageBox(run, kPatience);
-                }
-                return !isRunning(run);
-            },
-            kPatience))
-            << "the editor did not end";
-        const int status = waitForExit(run, kPatience);
-        const std::string edited = withFirstCellRaised(original);
-        const std::string log = readFile(work.file("errors.log"));
-        if (status == 0) {
-            EXPECT_EQ(readFile(work.file("levels/castle.lvl")), edited) << log;
-            continue;
+        // What the save needs was set aside at the start: it saves, and
+        // the editor ends with no message box to answer.
+        EXPECT_EQ(waitForExit(run, kPatience), 0) << readFile(work.file("errors.log"));
+        EXPECT_EQ(readFile(work.file("levels/castle.lvl")), withFirstCellRaised(original))
+            << readFile(work.file("errors.log"));
+        if (!c.ownForm) {
+            EXPECT_EQ(readFile(work.file("levels/castle.lvl~")), withCrLf(original));
         }
-        ASSERT_EQ(status, 1) << log;
+    }
+}
+
+// The same quit, where the level can't be written (it has no write bit):
+// the save fails into a recovery copy, which the message names, and the
+// editor ends with status 1. A message box shows where the limit leaves
+// room for one: the quit gave back the descriptors it set aside, but no
+// memory is left for a box.
+TEST_F(EditorWorkingCopyPosix, AQuitWithNothingLeftKeepsTheWorkOfAReadOnlyLevel)
+{
+    struct Case {
+        const char* resource;
+        bool boxShown;
+    };
+    for (const Case& c : {Case{"as", false}, Case{"nofile", true}}) {
+        const std::string resource = c.resource;
+        // The sanitizer's shadow memory makes an address-space limit meaningless.
+        if (resource == "as" && kAddressSanitizer) continue;
+        SCOPED_TRACE(resource);
+        const std::string original = levelWith(7, 7, '3');
+        const std::string level = work.file("levels/castle.lvl");
+        std::remove(level.c_str());
+        writeFile(level, original);
+        chmod(level.c_str(), 0444);
+        startEditedWithNothingLeft(resource);
+        tapKey("Escape");
+        if (c.boxShown) {
+            EXPECT_TRUE(answerMessageBox(run, kPatience)) << "no message box";
+        }
+        // A box where none is wanted keeps the editor from ending.
+        EXPECT_EQ(waitForExit(run, kPatience), 1);
+        const std::string log = readFile(work.file("errors.log"));
         const std::string kept = "The level was kept in \"";
         const std::size_t at = log.find(kept);
         ASSERT_NE(at, std::string::npos) << log;
         const std::size_t from = at + kept.size();
-        EXPECT_EQ(readFile(log.substr(from, log.find('"', from) - from)), edited) << log;
+        const std::string copy = log.substr(from, log.find('"', from) - from);
+        EXPECT_EQ(readFile(copy), withFirstCellRaised(original)) << log;
+        EXPECT_EQ(readFile(level), original);
+        std::remove(copy.c_str());
     }
 }

@@ -92,7 +92,7 @@ TEST_F(WorkingCopyAtQuit, AQuitWritesNoVersionTheCopyHoldsAlready)
 // the level anyway, soon, and leaves the hung copy alone.
 TEST_F(WorkingCopyAtQuit, AHungDiskHoldsUpNoQuit)
 {
-    if (!straceAvailable()) GTEST_SKIP() << "no strace";
+    if (!straceInstalled()) GTEST_SKIP() << "no strace";
     const std::string original = levelWith(7, 7, '3');
     writeFile(work.file("levels/castle.lvl"), original);
     {

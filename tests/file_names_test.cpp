@@ -87,7 +87,7 @@ TEST(FileNames, NamesMadeFromALongNameAreWholeFittingAndTheirOwn)
     }
 }
 
-TEST(FileNames, EarlierContentsGoToNameWithATilde)
+TEST(FileNames, TheBackupIsTheNameWithATilde)
 {
     EXPECT_EQ(backupName("level.lvl"), "level.lvl~");
     EXPECT_EQ(backupName(std::string(254, 'n')), std::string(254, 'n') + "~");

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "child_step.h"
 #include "save/level_save.h"
 #include "save/recovery_copy.h"
 #include "save/save_file.h"
@@ -47,19 +48,13 @@ const User kNobodyAlone{kNobody, kNobody, {}};
 // child that hangs is ended by its alarm, which fails the test.
 bool runAs(const User& user, const std::function<bool()>& step)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        alarm(kHangGuardSeconds);
-        if (setgroups(user.groups.size(), user.groups.data()) != 0 || setgid(user.gid) != 0 ||
-            setuid(user.uid) != 0) {
-            _exit(3);
-        }
-        _exit(step() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "child status " << status;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return runInChildProcess(
+        step,
+        [&] {
+            return setgroups(user.groups.size(), user.groups.data()) == 0 &&
+                   setgid(user.gid) == 0 && setuid(user.uid) == 0;
+        },
+        kHangGuardSeconds);
 }
 
 bool isRoot()

@@ -202,18 +202,20 @@ TEST(FileReplace, OwnFilesNeverFollowAPlantedLink)
     EXPECT_EQ(readFile(folder.file("new.lvl")), levelOfType(1));
 }
 
-// A device takes the level in place; when the bytes go nowhere (a full
-// device), the save says it failed.
-TEST(FileReplace, AWriteThatWentNowhereIsAFailedSave)
+// A device is never taken for a level, whether it refuses the bytes or
+// swallows them: the save says it failed.
+TEST(FileReplace, ADeviceIsNeverTakenForALevel)
 {
-    // A device is never taken for a level, whether it refuses the bytes or
-    // swallows them.
     EXPECT_FALSE(writeLevel("/dev/full", gridOfType(3)));
     EXPECT_FALSE(writeBlankLevel("/dev/full"));
     EXPECT_FALSE(writeLevel("/dev/null", gridOfType(3)));
+}
 
-    // A level written in place, since its folder takes no new file, on a
-    // disk with no room left for its bytes.
+// A level written in place, since its folder takes no new file, on a disk
+// with no room left for its bytes: the bytes went nowhere, and the save
+// says it failed.
+TEST(FileReplace, AnInPlaceWriteThatFindsNoRoomIsAFailedSave)
+{
     TempFolder folder;
     TinyDisk disk(folder.file("disk"), 64);
     if (!disk.mounted) GTEST_SKIP() << "SKIPPED: mounting a small disk needs root";

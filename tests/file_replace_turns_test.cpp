@@ -98,7 +98,7 @@ TEST(FileReplaceTurns, ALiveTemporaryFileIsNotStale)
 
 // A save killed while it made NAME~ leaves that copy's temporary file: the
 // next save of the level removes it, though it makes no NAME~ itself.
-TEST(FileReplaceTurns, ASaveRemovesItsKilledNameTildeTemporaryFile)
+TEST(FileReplaceTurns, ASaveRemovesTheTemporaryFileOfItsKilledBackup)
 {
     TempFolder folder;
     writeFile(folder.file("level.lvl"), textOfType(1));

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "child_step.h"
 #include "environment_setting.h"
 #include "save/kept_copies.h"
 #include "save/level_save.h"
@@ -69,67 +70,143 @@ struct OwnRecoveryFolder {
     }
 };
 
-// A step run in a child process, as root still, whose result is its exit
-// status; for what a test must not do to its own process.
-bool runInChild(const std::function<bool()>& step)
-{
-    const pid_t child = fork();
-    if (child == 0) _exit(step() ? 0 : 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 const std::string kNotes = "Notes, not a level.\n";
 const std::string kOlderCopy = "an older copy, of other work";
 
-}  // namespace
+// The save's report as the unprivileged user saw it, one path a line:
+// whether it saved, then its NAME~, the older NAME~'s recovery copy and the
+// old contents' recovery copy, each empty where none was made.
+struct SaveReport {
+    bool saved = false;
+    std::string backup, olderBackupCopy, oldContentsCopy;
+};
 
-// A save whose NAME~ copy can't be made claims none, and leaves the older
-// NAME~ that stood there as it was: a folder that takes no new file, and a
-// full disk.
-TEST(ReplacedContents, NoCopyIsClaimedThatWasNotMade)
+// Saves the level at `path` as the unprivileged user, as the editor does
+// at quit after it opened the level; the report goes to a file.
+void saveAsUnprivileged(const std::string& path, const std::string& reportPath)
 {
-    OwnRecoveryFolder recovery;
-    TempFolder folder;
-    const std::string readOnly = folder.file("read-only");
-    makeFolder(readOnly);
-    writeFile(readOnly + "/notes.lvl", kNotes);
-    chmod((readOnly + "/notes.lvl").c_str(), 0666);  // the user may write the level itself
-    writeFile(readOnly + "/notes.lvl~", kOlderCopy);
-    chmod(readOnly.c_str(), 0555);
-    // Saved as the unprivileged user; the save's report comes back in a file.
-    const std::string report = folder.file("report");
-    writeFile(report, "");
-    chmod(report.c_str(), 0666);
+    writeFile(reportPath, "");
+    chmod(reportPath.c_str(), 0666);
     runAsUnprivileged([&] {
         LevelGrid grid{};
-        LevelSave save = openedLevel(readOnly + "/notes.lvl", grid);
-        const bool saved = writeLevel(readOnly + "/notes.lvl", grid, &save);
-        writeFile(report, std::string(saved ? "saved" : "failed") + "\n" + save.kept.backupPath +
-                              "\n" + save.kept.recoveryCopyOfBackupPath + "\n" +
-                              save.kept.recoveryCopyOfLevelPath + "\n");
+        LevelSave save = openedLevel(path, grid);
+        const bool saved = writeLevel(path, grid, &save);
+        writeFile(reportPath, std::string(saved ? "saved" : "failed") + "\n" +
+                                  save.kept.backupPath + "\n" + save.kept.recoveryCopyOfBackupPath +
+                                  "\n" + save.kept.recoveryCopyOfLevelPath + "\n");
         return true;
     });
+}
+
+SaveReport readSaveReport(const std::string& reportPath)
+{
     std::vector<std::string> lines;
-    std::string text = readFile(report);
+    const std::string text = readFile(reportPath);
     for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
          start = end + 1) {
         lines.push_back(text.substr(start, end - start));
     }
-    ASSERT_EQ(lines.size(), 4u) << text;
-    EXPECT_EQ(lines[1], "") << "no NAME~ could be made in a folder that takes no new file";
-    EXPECT_EQ(readFile(readOnly + "/notes.lvl~"), kOlderCopy);
-    if (!lines[2].empty()) {
-        EXPECT_EQ(readFile(lines[2]), kOlderCopy);
-    }
-    // Written in place only with the old contents kept elsewhere first.
-    if (lines[0] == "saved") {
-        EXPECT_EQ(readFile(lines[3]), kNotes);
-    } else {
-        EXPECT_EQ(readFile(readOnly + "/notes.lvl"), kNotes);
-    }
+    EXPECT_EQ(lines.size(), 4u) << text;
+    if (lines.size() != 4u) return {};
+    return {lines[0] == "saved", lines[1], lines[2], lines[3]};
+}
 
+// A level in another form, which the user may write, with an older NAME~,
+// in a folder that takes no new file: no NAME~ can be made there.
+void plantLevelInAClosedFolder(const std::string& closed)
+{
+    makeFolder(closed);
+    writeFile(closed + "/notes.lvl", kNotes);
+    chmod((closed + "/notes.lvl").c_str(), 0666);  // the user may write the level itself
+    writeFile(closed + "/notes.lvl~", kOlderCopy);
+    chmod(closed.c_str(), 0555);
+}
+
+// Runs `step` in a child process where no recovery folder takes a copy: the
+// state folder is a file, $TMPDIR is unset and /tmp is a read-only tmpfs in
+// a mount namespace of the child's own (so the test's files must lie
+// outside /tmp). False if the namespace can't be made.
+bool runWithNoRecoveryFolder(const std::string& base, const std::function<bool()>& step)
+{
+    writeFile(base + "/state", "a file where the state folder would be");
+    const EnvironmentSetting state("XDG_STATE_HOME", (base + "/state").c_str());
+    const EnvironmentSetting tmpdir("TMPDIR", nullptr);
+    return runInChildProcess(step, [] {
+        return unshare(CLONE_NEWNS) == 0 &&
+               mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", "/tmp", "tmpfs", MS_RDONLY, "size=16k") == 0;
+    });
+}
+
+// A folder of the test's own outside /tmp, removed with what it holds.
+struct FolderOutsideTmp {
+    std::string path = "/var/tmp/gorvane-test-XXXXXX";
+    FolderOutsideTmp()
+    {
+        if (mkdtemp(path.data()) == nullptr) path.clear();
+        chmod(path.c_str(), 0755);
+    }
+    ~FolderOutsideTmp()
+    {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+};
+
+}  // namespace
+
+// A folder that takes no new file, so no NAME~ can be made: the level is
+// written in place once its old contents are kept in a recovery copy,
+// which stands in for the NAME~; no NAME~ is claimed, and the older NAME~
+// that stood there stays as it was, needing no copy of its own.
+TEST(ReplacedContents, AClosedFolderKeepsTheOldContentsInARecoveryCopyAndClaimsNoBackup)
+{
+    OwnRecoveryFolder recovery;
+    TempFolder folder;
+    const std::string closed = folder.file("read-only");
+    plantLevelInAClosedFolder(closed);
+    saveAsUnprivileged(closed + "/notes.lvl", folder.file("report"));
+    const SaveReport report = readSaveReport(folder.file("report"));
+    EXPECT_TRUE(report.saved);
+    EXPECT_EQ(report.backup, "") << "no NAME~ could be made in a folder that takes no new file";
+    EXPECT_EQ(report.olderBackupCopy, "") << "the older NAME~ was not replaced";
+    EXPECT_EQ(readFile(closed + "/notes.lvl~"), kOlderCopy);
+    EXPECT_EQ(readFile(report.oldContentsCopy), kNotes);
+    EXPECT_EQ(recovery.onlyCopy(), kNotes);
+    LevelGrid grid{};
+    ASSERT_EQ(readLevel(folder.file("read-only/notes.lvl"), grid), LevelReadResult::read);
+    EXPECT_EQ(readFile(closed + "/notes.lvl"), levelText(&grid)) << "written in place";
+}
+
+// The same folder where no recovery folder takes a copy: the old contents
+// can't be kept anywhere, so the level is not written in place, the save
+// fails, and it claims no copy at all.
+TEST(ReplacedContents, AClosedFolderWithNoRecoveryFolderLeavesTheLevelAsItWas)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "SKIPPED: a mount namespace needs root";
+    FolderOutsideTmp base;
+    ASSERT_FALSE(base.path.empty());
+    const std::string closed = base.path + "/read-only";
+    plantLevelInAClosedFolder(closed);
+    ASSERT_TRUE(runWithNoRecoveryFolder(base.path, [&] {
+        saveAsUnprivileged(closed + "/notes.lvl", base.path + "/report");
+        return true;
+    })) << "no mount namespace";
+    const SaveReport report = readSaveReport(base.path + "/report");
+    EXPECT_FALSE(report.saved);
+    EXPECT_EQ(report.backup, "");
+    EXPECT_EQ(report.olderBackupCopy, "");
+    EXPECT_EQ(report.oldContentsCopy, "");
+    EXPECT_EQ(readFile(closed + "/notes.lvl"), kNotes);
+    EXPECT_EQ(readFile(closed + "/notes.lvl~"), kOlderCopy);
+}
+
+// A full disk: the NAME~ doesn't fit, so the save fails and claims none,
+// the older NAME~ and the level stay as they were, and every copy the save
+// does report is there.
+TEST(ReplacedContents, AFullDiskClaimsNoBackup)
+{
+    OwnRecoveryFolder recovery;
+    TempFolder folder;
     TinyDisk disk(folder.file("disk"), 64);
     if (!disk.mounted) GTEST_SKIP() << "SKIPPED: mounting a small tmpfs was refused (needs root)";
     const std::string level = disk.path + "/notes.lvl";
@@ -150,7 +227,7 @@ TEST(ReplacedContents, NoCopyIsClaimedThatWasNotMade)
 // Before NAME~ is replaced by other contents, what it held goes to a
 // recovery copy; what holds nothing of anyone's (the same contents, an empty
 // file, a link, a FIFO) needs none, and nothing there holds the save up.
-TEST(ReplacedContents, AnEarlierNameTildeIsKeptBeforeItIsReplaced)
+TEST(ReplacedContents, AnOlderBackupIsKeptBeforeItIsReplaced)
 {
     const std::string work = levelOfType(2);  // what the level holds: not the blank level
     const struct {
@@ -203,7 +280,7 @@ TEST(ReplacedContents, AnEarlierNameTildeIsKeptBeforeItIsReplaced)
 
 // A NAME~ the user may not read can't be kept, so it isn't replaced: the
 // save fails, and the level stays as it was.
-TEST(ReplacedContents, AnEarlierNameTildeThatCannotBeReadStays)
+TEST(ReplacedContents, AnOlderBackupThatCannotBeReadStays)
 {
     OwnRecoveryFolder recovery;
     TempFolder folder;
@@ -295,8 +372,13 @@ TEST(ReplacedContents, ALevelWrittenInPlaceIsCopiedFirst)
         const bool tildeWanted = c.contents == kNotes && !c.tildeBarred;
         EXPECT_EQ(save.kept.backupPath, tildeWanted ? level + "~" : "") << c.what;
     }
+}
 
-    // A level the user may write but not read: its contents can't be kept.
+// A level the user may write but not read, in a folder that takes no new
+// file of theirs: the save begins to write it in place, but its contents
+// can't be kept, so it must not be written, and no copy is made.
+TEST(ReplacedContents, AWriteOnlyLevelIsNotWrittenInPlace)
+{
     OwnRecoveryFolder recovery;
     TempFolder folder;
     const std::string level = folder.file("write-only.lvl");
@@ -304,14 +386,15 @@ TEST(ReplacedContents, ALevelWrittenInPlaceIsCopiedFirst)
     chmod(level.c_str(), 0622);
     EXPECT_TRUE(runAsUnprivileged([&] {
         SaveFile file;
-        if (file.begin(level) != FileResult::done) return true;  // refused at once: fine too
+        if (file.begin(level) != FileResult::done) return false;
         const FoundLevel found{file.targetPath(), file.targetExisted(), true};
         KeptCopies unreported;
         const bool kept = keepWhatTheSaveReplaces(found, nullptr, unreported);
         file.cancel();
         return !kept;
-    }));
+    })) << "the save did not begin in place, or kept what it could not read";
     EXPECT_TRUE(recovery.copies().empty());
+    EXPECT_EQ(readFile(level), kNotes);
 }
 
 // Where no recovery folder takes a copy (here /tmp is read-only, in a mount
@@ -321,19 +404,11 @@ TEST(ReplacedContents, NoRecoveryFolderAnywhereIsToldAsSuch)
 {
     if (geteuid() != 0) GTEST_SKIP() << "SKIPPED: a mount namespace needs root";
     // The test's files lie outside /tmp, which is covered.
-    std::string base = "/var/tmp/gorvane-test-XXXXXX";
-    ASSERT_NE(mkdtemp(base.data()), nullptr);
-    const std::string level = base + "/level.lvl";
+    FolderOutsideTmp base;
+    ASSERT_FALSE(base.path.empty());
+    const std::string level = base.path + "/level.lvl";
     writeFile(level, kNotes);
-    writeFile(base + "/state", "a file where the state folder would be");
-    const EnvironmentSetting state("XDG_STATE_HOME", (base + "/state").c_str());
-    const EnvironmentSetting tmpdir("TMPDIR", nullptr);
-    const bool outcome = runInChild([&] {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", "/tmp", "tmpfs", MS_RDONLY, "size=16k") != 0) {
-            return false;
-        }
+    const bool outcome = runWithNoRecoveryFolder(base.path, [&] {
         SaveFile file;
         if (file.begin(level) != FileResult::done) return false;
         const FoundLevel found{file.targetPath(), file.targetExisted(), true};
@@ -345,5 +420,4 @@ TEST(ReplacedContents, NoRecoveryFolderAnywhereIsToldAsSuch)
     });
     EXPECT_TRUE(outcome);
     EXPECT_EQ(readFile(level), kNotes);
-    std::filesystem::remove_all(base);
 }

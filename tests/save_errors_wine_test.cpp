@@ -33,6 +33,7 @@
 #include "refused_calls.h"
 #include "save/file_names.h"
 #include "second_wine_session.h"
+#include "started_process.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 
@@ -61,20 +62,14 @@ struct WineProgram {
         int ends[2], inputEnds[2];
         if (pipe2(ends, O_CLOEXEC) != 0) return;
         if (pipe2(inputEnds, O_CLOEXEC) != 0) return;
-        pid = fork();
-        if (pid == 0) {
+        std::vector<std::string> command{WINE_RUN};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        pid = startProcess(command, [&] {
             dup2(inputEnds[0], STDIN_FILENO);
             dup2(ends[1], STDOUT_FILENO);
-            const int errors = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (errors >= 0) dup2(errors, STDERR_FILENO);
+            sendStreamToFile(STDERR_FILENO, log);
             if (!prefix.empty()) setenv("WINEPREFIX", prefix.c_str(), 1);
-            std::vector<char*> argv{const_cast<char*>(WINE_RUN)};
-            for (const std::string& part : arguments)
-                argv.push_back(const_cast<char*>(part.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        });
         close(ends[1]);
         close(inputEnds[0]);
         output = ends[0];
@@ -82,10 +77,7 @@ struct WineProgram {
     }
     ~WineProgram()
     {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        killProcess(pid);
         if (output >= 0) close(output);
         if (input >= 0) close(input);
     }

@@ -27,8 +27,8 @@ add_executable(unit_tests
   file_replace_turns_test.cpp
   save_file_test.cpp
   file_replace_access_windows_test.cpp
-  keeps_work_windows_test.cpp
-  recovery_windows_test.cpp
+  level_save_windows_test.cpp
+  recovery_copy_windows_test.cpp
   file_contents_test.cpp
   keyboard_editing_test.cpp
   pending_input_test.cpp

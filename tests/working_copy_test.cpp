@@ -284,18 +284,14 @@ struct FuseFolder {
     }
 };
 
-// A running editor's copy is never taken for an orphan, not even at the
-// moment one version takes the last one's name and the lock moves on to it.
-TEST(WorkingCopy, ARunningEditorsCopyIsNeverOfferedWhileItChanges)
+// How many of 300 looks for earlier work of the level, with the recovery
+// folder in `state`, take another process's working copy for one, while
+// that process writes versions one after the other, as a running editor's
+// writer does while its user types.
+int offersWhileACopyChanges(const std::string& state, const std::string& level)
 {
-    TempFolder folder;
-    FuseFolder state(folder.file("state-source"), folder.file("state"));
-    if (!state.mounted) std::cerr << "bindfs did not mount: a plain folder instead\n";
-    EnvironmentSetting setting{"XDG_STATE_HOME", state.path.c_str()};
-    const std::string level = folder.file("castle.lvl");
+    EnvironmentSetting setting{"XDG_STATE_HOME", state.c_str()};
     writeFile(level, levelOfType(0));
-    // Another process writing versions, one after the other, as a running
-    // editor's writer does while its user types.
     struct Writer {
         pid_t pid;
         ~Writer()
@@ -309,18 +305,38 @@ TEST(WorkingCopy, ARunningEditorsCopyIsNeverOfferedWhileItChanges)
         prepareWorkingCopy(copy, identifyLevel(level));
         for (int version = 0;; ++version) updateWorkingCopy(copy, gridOfType(1 + version % 5));
     }
-    for (int wait = 0; wait < 1000 && folderEntries(state.path + "/gorvane-editor").empty();
-         ++wait) {
+    for (int wait = 0; wait < 1000 && folderEntries(state + "/gorvane-editor").empty(); ++wait) {
         usleep(10000);
     }
-    ASSERT_FALSE(folderEntries(state.path + "/gorvane-editor").empty()) << "nothing written";
+    EXPECT_FALSE(folderEntries(state + "/gorvane-editor").empty()) << "nothing written";
     int offered = 0;
     for (int look = 0; look < 300; ++look) {
         EarlierWorkFound found = findEarlierWork(identifyLevel(level), gridOfType(0));
         if (!found.newest.path.empty() || !found.recoveryCopies.empty()) ++offered;
         letGoOfEarlierWork(found.newest);
     }
-    EXPECT_EQ(offered, 0) << "of 300 looks";
+    return offered;
+}
+
+// A running editor's copy is never taken for an orphan, not even at the
+// moment one version takes the last one's name and the lock moves on to it.
+TEST(WorkingCopy, ARunningEditorsCopyIsNeverOfferedWhileItChanges)
+{
+    TempFolder folder;
+    makeFolder(folder.file("state"));
+    EXPECT_EQ(offersWhileACopyChanges(folder.file("state"), folder.file("castle.lvl")), 0)
+        << "of 300 looks";
+}
+
+// The same on a FUSE file system (bindfs), where a lock may be dropped when
+// any other descriptor of the file is closed: the copy's other mark of a
+// running editor holds there.
+TEST(WorkingCopy, ARunningEditorsCopyIsNeverOfferedWhileItChangesOnAFuseFolder)
+{
+    TempFolder folder;
+    FuseFolder state(folder.file("state-source"), folder.file("state"));
+    if (!state.mounted) GTEST_SKIP() << "SKIPPED: bindfs could not mount (./test.sh installs it)";
+    EXPECT_EQ(offersWhileACopyChanges(state.path, folder.file("castle.lvl")), 0) << "of 300 looks";
 }
 
 TEST(WorkingCopyNames, SayWhichLevelAndEndInLvl)

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "started_process.h"
+
 namespace {
 
 // How long the FUSE process may take to write the image out and end once
@@ -55,15 +57,10 @@ bool isMountPoint(const std::string& path)
 // be awaited (it writes the image out as it ends) or forced.
 pid_t startFuseFat(const std::string& image, const std::string& path)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int nothing = open("/dev/null", O_WRONLY);
-        dup2(nothing, STDOUT_FILENO);
-        dup2(nothing, STDERR_FILENO);
-        execlp("fusefat", "fusefat", "-f", "-o", "rw+", image.c_str(), path.c_str(),
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t pid = startProcess({"fusefat", "-f", "-o", "rw+", image, path}, [] {
+        sendStreamToNothing(STDOUT_FILENO);
+        sendStreamToNothing(STDERR_FILENO);
+    });
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(kFuseSeconds);
     while (!isMountPoint(path)) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "save/file_names.h"
+#include "started_process.h"
 #include "temp_folder.h"
 
 int temporaryFilesIn(const std::string& folder, const std::string& levelName)
@@ -39,20 +40,13 @@ void killSavesAtRandom(const std::vector<std::string>& command, const std::strin
     for (int round = 0; round < rounds; ++round) {
         int said[2];
         ASSERT_EQ(pipe(said), 0);
-        const pid_t saver = fork();
-        if (saver == 0) {
+        const pid_t saver = startProcess(command, [&] {
             // Nothing of the saver's (under Wine, of the processes Wine
             // leaves behind) holds the test's own output open.
             close(said[0]);
             dup2(said[1], STDOUT_FILENO);
-            const int log = open(saverLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (log >= 0) dup2(log, STDERR_FILENO);
-            std::vector<char*> argv;
-            for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+            sendStreamToFile(STDERR_FILENO, saverLog);
+        });
         close(said[1]);
         // However long the start took (Wine's, a sanitizer's), the kills
         // fall among the saves.

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "started_process.h"
+
 OwnXServer::OwnXServer()
 {
     const char* current = std::getenv("DISPLAY");
@@ -14,15 +16,11 @@ OwnXServer::OwnXServer()
     int numberPipe[2];
     if (pipe(numberPipe) != 0) return;
     const std::string fd = std::to_string(numberPipe[1]);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(numberPipe[0]);
-        // -noreset: the server would otherwise reset whenever its last
-        // client leaves, and drop a connection that came in meanwhile.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", "-ac", "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    // -noreset: the server would otherwise reset whenever its last client
+    // leaves, and drop a connection that came in meanwhile.
+    const pid_t child = startProcess({"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24",
+                                      "-nolisten", "tcp", "-ac", "-noreset"},
+                                     [&] { close(numberPipe[0]); });
     close(numberPipe[1]);
     // The server writes its display number once it accepts connections.
     std::string number;

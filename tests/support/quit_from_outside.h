@@ -3,7 +3,7 @@
 // which Windows tells every program's windows of (the Windows editor, a
 // program of the Windows subsystem started by Wine from outside any
 // console, has no console to take a Ctrl+C from: that is tested through a
-// console in editor_windows_test.cpp).
+// console in editor_wine_test.cpp).
 #pragma once
 
 #include <signal.h>

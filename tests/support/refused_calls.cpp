@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "child_step.h"
+
 bool canRefuseCalls()
 {
 #if defined(__x86_64__)
@@ -52,13 +54,5 @@ bool refuseCalls(std::initializer_list<long> calls, int error)
 bool runWithCallsRefused(std::initializer_list<long> calls, int error,
                          const std::function<bool()>& step)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (!refuseCalls(calls, error)) _exit(3);
-        _exit(step() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "child status " << status;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return runInChildProcess(step, [&] { return refuseCalls(calls, error); });
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "started_process.h"
 #include "x_session.h"
 
 // Starts the editor in `workingFolder`, as startEditorProcess does, after
@@ -15,6 +16,5 @@ EditorRun startEditorArranged(const std::string& editorPath, const std::string& 
                               const std::vector<std::string>& arguments,
                               const std::function<void()>& arrange);
 
-// Steps for `arrange`, in the new process.
-void sendStreamToFile(int descriptor, const std::string& path);
-void sendStreamToAPipeNobodyReads(int descriptor);
+// The steps for `arrange` (a stream sent to a file, to a pipe nobody reads)
+// are started_process.h's.

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-// True once a tracer is attached to every thread of the process.
-bool everyThreadTraced(pid_t pid);
+#include "traced_calls.h"  // everyThreadTraced, straceInstalled
 
 // True once the process's main thread has ended (it returned from main, or
 // called exit), though a traced thread may still hold the process.
@@ -24,6 +23,3 @@ struct TracedProcess {
     TracedProcess(const TracedProcess&) = delete;
     TracedProcess& operator=(const TracedProcess&) = delete;
 };
-
-// True where strace can be run.
-bool straceAvailable();

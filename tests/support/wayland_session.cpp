@@ -11,22 +11,15 @@
 #include <sstream>
 #include <vector>
 
+#include "started_process.h"
+
 namespace {
 
 // Runs a program with its standard output to /dev/null; true if it ended
 // with status 0.
-bool runQuietly(std::vector<std::string> command)
+bool runQuietly(const std::vector<std::string>& command)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int nothing = open("/dev/null", O_WRONLY);
-        dup2(nothing, STDOUT_FILENO);
-        std::vector<char*> argv;
-        for (std::string& part : command) argv.push_back(part.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
+    const pid_t child = startProcess(command, [] { sendStreamToNothing(STDOUT_FILENO); });
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
            WEXITSTATUS(status) == 0;

@@ -5,6 +5,7 @@
 if(NOT TARGET x_session)
   add_library(x_session STATIC
     ${CMAKE_CURRENT_LIST_DIR}/x_session.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/started_process.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_image.cpp
     ${CMAKE_CURRENT_LIST_DIR}/temp_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/temp_folder_posix.cpp)

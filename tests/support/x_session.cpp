@@ -20,6 +20,7 @@
 #include <thread>
 #include <utility>
 
+#include "started_process.h"
 #include "temp_folder.h"
 
 namespace {
@@ -569,26 +570,16 @@ EditorRun startEditorProcess(const std::string& editorPath, const std::string& w
     command.insert(command.end(), arguments.begin(), arguments.end());
 
     EditorRun run;
-    run.pid = fork();
-    if (run.pid == 0) {
-        if (chdir(workingFolder.c_str()) != 0) _exit(126);
+    run.pid = startProcess(command, [&] {
+        workIn(workingFolder);
         // As a shell starts a command in the foreground, whatever this test
         // program was started as: in a script's background job SIGINT and
         // SIGQUIT come ignored, and an editor started so keeps them ignored.
         for (const int quitSignal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) signal(quitSignal, SIG_DFL);
         if (display == DisplayUse::none) unsetenv("DISPLAY");
-        const int nothing = open("/dev/null", O_RDONLY);
-        dup2(nothing, STDIN_FILENO);
-        if (!errorLog.empty()) {
-            const int log = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(log, STDERR_FILENO);
-        }
-        std::vector<char*> argv;
-        for (std::string& part : command) argv.push_back(part.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+        sendStreamToNothing(STDIN_FILENO);
+        if (!errorLog.empty()) sendStreamToFile(STDERR_FILENO, errorLog);
+    });
     return run;
 }
 

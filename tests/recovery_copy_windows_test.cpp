@@ -91,7 +91,7 @@ TEST(WindowsRecoveryNames, ManyCopiesAtOnceEachGetTheirOwnFile)
 
 // A %LOCALAPPDATA% that names a file, not a folder: the copy goes to the
 // user's temporary folder (here %TMP%, which Windows takes it from).
-TEST(WindowsRecoveryChain, AnUnusableLocalAppDataLeavesTheTemporaryFolder)
+TEST(WindowsRecoveryFolders, AnUnusableLocalAppDataLeavesTheTemporaryFolder)
 {
     TempFolder folder;
     writeFile(folder.file("plain"), "a file, not a folder");
@@ -107,7 +107,7 @@ TEST(WindowsRecoveryChain, AnUnusableLocalAppDataLeavesTheTemporaryFolder)
 
 // levels\newLevel.lvl holds work, levels\newLevel.lvl~ older work: a start
 // without a path keeps the first as NAME~ and the second as a recovery copy.
-TEST(WindowsEarlierCopies, AnEarlierNameTildeIsKeptBeforeItIsReplaced)
+TEST(WindowsBackup, AnOlderBackupIsKeptBeforeItIsReplaced)
 {
     OwnLocalAppData localAppData;
     TempFolder folder;

@@ -53,7 +53,7 @@ std::string recoveryCopyAsUnprivileged(const TempFolder& folder, const LevelGrid
 // No state folder can be made (its parent is closed to the user): every
 // $TMPDIR that can't take the copy leaves /tmp, and a usable one comes
 // before /tmp.
-TEST(RecoveryChain, EveryFolderIsTriedUntilOneTakesTheCopy)
+TEST(RecoveryFolders, EveryFolderIsTriedUntilOneTakesTheCopy)
 {
     TempFolder folder;
     const std::string locked = folder.file("locked");
@@ -102,7 +102,7 @@ TEST(RecoveryChain, EveryFolderIsTriedUntilOneTakesTheCopy)
 // Without $XDG_STATE_HOME, or with a relative one (which the XDG rules say
 // to ignore), the state folder is ~/.local/state, made with its parents for
 // the user alone.
-TEST(RecoveryChain, TheStateFolderIsMadeUnderHomeForTheUserAlone)
+TEST(RecoveryFolders, TheStateFolderIsMadeUnderHomeForTheUserAlone)
 {
     for (const char* setting : {static_cast<const char*>(nullptr), "relative/state"}) {
         TempFolder folder;
@@ -174,7 +174,7 @@ TEST(RecoveryNames, ManyCopiesAtOnceEachGetTheirOwnFile)
 
 // A file's earlier contents are copied byte for byte, across the blocks the
 // copy is made in, under the level's name with the date and time.
-TEST(RecoveryChain, AByteCopyHoldsExactlyWhatTheFileHeld)
+TEST(RecoveryFolders, AByteCopyHoldsExactlyWhatTheFileHeld)
 {
     TempFolder folder;
     const EnvironmentSetting state("XDG_STATE_HOME", folder.file("state").c_str());

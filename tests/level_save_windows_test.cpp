@@ -1,5 +1,5 @@
-// Giving the user's work on Windows (run under Wine): paths split at both
-// slashes, NAME~ copies that keep the level's attributes, and recovery copies
+// Saving the user's work on Windows (run under Wine): paths split at both
+// slashes, backups (NAME~) that keep the level's attributes, and recovery copies
 // in %LOCALAPPDATA%\gorvane-editor when a level can't be saved.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -52,7 +52,7 @@ TEST(WindowsPaths, BothSlashesSeparateFolders)
     EXPECT_EQ(pathInFolder("levels", "a.lvl~"), "levels\\a.lvl~");
 }
 
-TEST(WindowsKeptCopy, AFileInAnotherFormIsKeptWithItsAttributes)
+TEST(WindowsBackup, AFileInAnotherFormIsKeptWithItsAttributes)
 {
     TempFolder folder;
     const std::string path = folder.file("level.lvl");

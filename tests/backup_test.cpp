@@ -33,7 +33,7 @@ std::string utf16(const std::string& ascii)
 
 }  // namespace
 
-TEST(NameTilde, AFileInAnotherFormIsKeptBesideTheLevel)
+TEST(Backup, AFileInAnotherFormIsKeptBesideTheLevel)
 {
     const struct {
         const char* what;
@@ -62,7 +62,7 @@ TEST(NameTilde, AFileInAnotherFormIsKeptBesideTheLevel)
     }
 }
 
-TEST(NameTilde, ALevelInTheEditorsOwnFormGetsNoCopy)
+TEST(Backup, ALevelInTheEditorsOwnFormGetsNoCopy)
 {
     TempFolder folder;
     const std::string path = folder.file("level.lvl");
@@ -75,7 +75,7 @@ TEST(NameTilde, ALevelInTheEditorsOwnFormGetsNoCopy)
     EXPECT_TRUE(save.kept.backupPath.empty());
 }
 
-TEST(NameTilde, AChangeMadeOnDiskSinceReadingIsKept)
+TEST(Backup, AChangeMadeOnDiskSinceReadingIsKept)
 {
     TempFolder folder;
     const std::string path = folder.file("level.lvl");
@@ -100,7 +100,7 @@ TEST(NameTilde, AChangeMadeOnDiskSinceReadingIsKept)
 }
 
 // If the earlier contents can't be kept, they aren't replaced either.
-TEST(NameTilde, ACopyThatCannotBeMadeStopsTheSave)
+TEST(Backup, ACopyThatCannotBeMadeStopsTheSave)
 {
     TempFolder folder;
     const std::string path = folder.file("level.lvl");

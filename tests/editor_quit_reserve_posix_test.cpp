@@ -12,6 +12,7 @@
 
 #include "editor_session.h"
 #include "environment_setting.h"
+#include "process_status.h"
 
 namespace {
 
@@ -20,27 +21,6 @@ constexpr bool kAddressSanitizer = true;
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
-
-std::string statusField(pid_t pid, const std::string& field)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) return line.substr(field.size() + 1);
-    }
-    return "";
-}
-
-int openDescriptors(pid_t pid)
-{
-    int count = 0;
-    for (const auto& entry :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
-        (void)entry;
-        ++count;
-    }
-    return count;
-}
 
 // No room left for the running editor beyond what it holds now: its
 // address space at its size, its heap full ("heap", for an editor started

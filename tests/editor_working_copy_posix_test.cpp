@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "editor_session.h"
+#include "process_status.h"
 #include "started_process.h"
 
 namespace {
@@ -40,27 +41,6 @@ bool lockedByOther(const std::string& path)
     const bool locked = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
     if (fd >= 0) close(fd);
     return locked;
-}
-
-std::string statusField(pid_t pid, const std::string& field)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) return line.substr(field.size() + 1);
-    }
-    return "";
-}
-
-int openDescriptors(pid_t pid)
-{
-    int count = 0;
-    for (const auto& entry :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
-        (void)entry;
-        ++count;
-    }
-    return count;
 }
 
 // Runs prlimit on the editor: no room left beyond what it has now.

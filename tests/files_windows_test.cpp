@@ -1,6 +1,6 @@
 // How Windows names a level (run under Wine): the long form of a path given
 // by short (8.3) names, and the one identity every spelling of a level has,
-// there or not.
+// there or not; and how a file of the editor's own is emptied.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -87,4 +87,22 @@ TEST(WindowsLevelNames, EverySpellingOfALevelHasOneIdentityThereOrNot)
     EXPECT_EQ(sys::levelIdentity(named.level), identity) << "once the level is gone";
     EXPECT_EQ(sys::levelIdentity(named.levelFolder + "\\long level name.LVL"), identity)
         << "once the level is gone, in another case";
+}
+
+// A version the editor can't remove is emptied in place, which no later run
+// takes for work; a path with nothing at it, or a folder, is left as it is.
+TEST(WindowsOwnFiles, AFileIsEmptiedAndNothingElseIsTouched)
+{
+    TempFolder folder;
+    const std::string version = folder.file("version");
+    writeFile(version, "0,1,2,3\r\n");
+    sys::emptyFile(version);
+    EXPECT_TRUE(fileExists(version));
+    EXPECT_EQ(readFile(version), "");
+
+    sys::emptyFile(folder.file("none"));
+    EXPECT_FALSE(fileExists(folder.file("none")));
+    makeFolder(folder.file("folder"));
+    sys::emptyFile(folder.file("folder"));
+    EXPECT_NE(attributesOf(folder.file("folder")) & FILE_ATTRIBUTE_DIRECTORY, 0u);
 }

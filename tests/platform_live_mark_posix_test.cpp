@@ -49,7 +49,9 @@ TEST(PlatformLiveMark, ANameAnotherUserHoldsHidesNoOrphan)
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to look as a user other than the name's";
     const TempFolder folder;
     ASSERT_EQ(chmod(folder.path.c_str(), 0755), 0);
-    const std::string copyName = "castle.lvl.0123abcd.working-x1y2z3";
+    // The run's own name: the abstract namespace is the whole system's, and
+    // other runs of this test may be looking at once.
+    const std::string copyName = "castle.lvl.0123abcd.working-" + std::to_string(getpid());
     const std::string copy = folder.file(copyName);
     writeFile(copy, "a working copy\n");
     ASSERT_EQ(chmod(copy.c_str(), 0600), 0);

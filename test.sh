@@ -190,9 +190,9 @@ windows_stage() {
     if cmake -S . -B build -DGORVANE_WERROR=ON \
             -DGORVANE_WINDOWS_EDITOR="$root/build-windows/gorvane-editor.exe" >/dev/null &&
         cmake --build build --target editor_wine_tests wine_fault_tests -j"$jobs" >/dev/null; then
-        # Under Wine an editor started on a loaded machine now and then
-        # never shows its window, for a reason not yet found
-        # (docs/windows.md): such a test gets a second try, and its first
+        # Under Wine a Windows program now and then fails to start at all
+        # (the address Wine maps its shared user data at already taken,
+        # docs/windows.md): such a test gets a second try, and its first
         # failure stays in the log. Twice is a failure.
         ctest --test-dir build -L wine --timeout 300 --output-on-failure --repeat until-pass:2 ||
             note_failure "Windows editor under Wine"

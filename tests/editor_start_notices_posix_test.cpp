@@ -1,6 +1,7 @@
 // What the start says and asks, end to end: a recovery folder left out is
-// named as every message names a path, and once the question about earlier
-// work is answered, a quit from outside is taken as the user quitting again.
+// named as every message names a path; once the question about earlier
+// work is answered, a quit from outside is taken as the user quitting again;
+// and a failed start with no room for a box says so on standard error alone.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -69,4 +70,33 @@ TEST_F(EditorStartNotices, AQuitFromOutsideEndsAtOnceOnlyWhileTheQuestionWaits)
             EXPECT_TRUE(waitForCopies({raised})) << "the work was not kept";
         }
     }
+}
+
+// With no room for a box's thread (a limit of the user's processes that
+// leaves the editor its one thread), a level that can't be read is said on
+// standard error alone, and the start ends with its own status: the box's
+// toolkit, which would end the process when it can't make its threads, is
+// never started.
+TEST_F(EditorStartNotices, AnUnreadableLevelWithNoRoomForABoxEndsWithItsStatus)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to start the editor as a user of its own";
+    // A user no other test shares, and a copy of the editor it may run.
+    const std::string user = std::to_string(40000 + (getpid() + 1) % 20000);
+    const std::string editor = work.file("gorvane-editor");
+    std::filesystem::copy_file(EDITOR_PATH, editor);
+    chmod(editor.c_str(), 0755);
+    mkdir(work.file("levels/folder.lvl").c_str(), 0755);
+    // The leak check at exit would need a thread of its own.
+    const char* const sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string options = sanitizer != nullptr && sanitizer[0] != '\0'
+                                    ? std::string(sanitizer) + ":detect_leaks=0"
+                                    : "detect_leaks=0";
+    const EnvironmentSetting noLeakCheck("ASAN_OPTIONS", options.c_str());
+    const std::string log = work.file("errors.log");
+    run = startEditorProcess("/usr/bin/setpriv", work.path,
+                             {"--reuid=" + user, "--regid=" + user, "--clear-groups",
+                              "/usr/bin/prlimit", "--nproc=1", editor, "levels/folder.lvl"},
+                             DisplayUse::inherited, false, log);
+    EXPECT_EQ(waitForExit(run, kPatience), 255);
+    EXPECT_EQ(readFile(log), "Failed to read level file \"levels/folder.lvl\"!\n");
 }

@@ -47,6 +47,28 @@ std::string temporaryFilesIn(const std::string& folder)
     return left;
 }
 
+// A level of type 0 being edited, its working copy holding a grid of type
+// 1, the recovery folders inside the test's own folder: what a save or a
+// version cut short by memory running out starts from. `descriptors` is how
+// many were open before the working copy was written.
+struct EditedLevel {
+    TempFolder folder;
+    const EnvironmentSetting state{"XDG_STATE_HOME", folder.file("state").c_str()};
+    const EnvironmentSetting tmpdir{"TMPDIR", folder.file("state").c_str()};
+    const std::string level = folder.file("castle.lvl");
+    int descriptors = 0;
+    WorkingCopy copy;
+    bool copyWritten = false;
+
+    EditedLevel()
+    {
+        writeFile(level, levelOfType(0));
+        descriptors = openDescriptors();
+        prepareWorkingCopy(copy, identifyLevel(level));
+        copyWritten = updateWorkingCopy(copy, gridOfType(1));
+    }
+};
+
 }  // namespace
 
 // The level can't be saved once memory runs out, but the working copy
@@ -56,15 +78,12 @@ TEST(SaveExhaustion, WhereverMemoryRunsOutTheResultSaysWhereTheWorkIs)
 {
     long count = 1;
     for (; count < kMostAllocations; ++count) {
-        TempFolder folder;
-        const EnvironmentSetting state("XDG_STATE_HOME", folder.file("state").c_str());
-        const EnvironmentSetting tmpdir("TMPDIR", folder.file("state").c_str());
-        const std::string level = folder.file("castle.lvl");
-        writeFile(level, levelOfType(0));
-        const int descriptors = openDescriptors();
-        WorkingCopy copy;
-        prepareWorkingCopy(copy, identifyLevel(level));
-        ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(1)));
+        EditedLevel edited;
+        ASSERT_TRUE(edited.copyWritten);
+        const TempFolder& folder = edited.folder;
+        const std::string& level = edited.level;
+        const int descriptors = edited.descriptors;
+        WorkingCopy& copy = edited.copy;
         LevelSave save;
         save.expected = {true, levelOfType(0)};
         std::string workPath;
@@ -109,15 +128,11 @@ TEST(SaveExhaustion, WhereverMemoryRunsOutAVersionLeavesTheLastOneWhole)
 {
     long count = 1;
     for (; count < kMostAllocations; ++count) {
-        TempFolder folder;
-        const EnvironmentSetting state("XDG_STATE_HOME", folder.file("state").c_str());
-        const EnvironmentSetting tmpdir("TMPDIR", folder.file("state").c_str());
-        const std::string level = folder.file("castle.lvl");
-        writeFile(level, levelOfType(0));
-        const int descriptors = openDescriptors();
-        WorkingCopy copy;
-        prepareWorkingCopy(copy, identifyLevel(level));
-        ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(1)));
+        EditedLevel edited;
+        ASSERT_TRUE(edited.copyWritten);
+        const TempFolder& folder = edited.folder;
+        const int descriptors = edited.descriptors;
+        WorkingCopy& copy = edited.copy;
         const std::string first = copy.path;
         const int withTheCopy = openDescriptors();
 

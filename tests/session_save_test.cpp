@@ -199,3 +199,30 @@ TEST(SessionSave, WhereTheLevelCannotBeWrittenOneRecoveryCopyHoldsTheWork)
             << c.what << ": the working copy " << workingCopyName << " was left";
     }
 }
+
+// A level that was missing when it was read holds none of the work, even
+// where a file that reads as the same grid was put there since: when the
+// save fails, the work goes to a recovery copy.
+TEST(SessionSave, ALevelMissingWhenReadNeverHoldsTheWork)
+{
+    TempFolder folder;
+    const EnvironmentSetting state("XDG_STATE_HOME", folder.file("state").c_str());
+    const std::string level = folder.file("castle.lvl");
+    const std::string recovery = folder.file("state/gorvane-editor");
+    WorkingCopy copy;
+    prepareWorkingCopy(copy, identifyLevel(level));
+    ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(0)));  // changed, and back
+    writeFile(level, levelOfType(0));
+    LevelSave save;
+    save.expected = {false, ""};
+    std::string workPath;
+    SessionSaveResult result;
+    {
+        const FullDisk full;
+        result = saveLevelOrRecoverTheWork(level, gridOfType(0), save, copy, workPath);
+    }
+
+    EXPECT_STREQ(nameOf(result), nameOf(SessionSaveResult::recovered));
+    EXPECT_TRUE(startsWith(workPath, recovery + "/castle.2")) << workPath;
+    EXPECT_EQ(readFile(workPath), levelOfType(0));
+}

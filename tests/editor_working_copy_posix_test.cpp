@@ -1,6 +1,7 @@
 // The working copy where only a POSIX system has the case: a reader's lock
-// that holds the save up while the session kills the editor, and running
-// out of memory or of descriptors at the quit.
+// that holds the save up while the session kills the editor, running out
+// of memory or of descriptors at the quit, and the syncs of the copy's
+// folder as strace sees them.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -10,11 +11,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "editor_session.h"
 #include "process_status.h"
 #include "started_process.h"
+#include "traced_calls.h"
 
 namespace {
 
@@ -174,4 +177,52 @@ TEST_F(EditorWorkingCopyPosix, AQuitWithNothingLeftKeepsTheWorkOfAReadOnlyLevel)
         EXPECT_EQ(readFile(level), original);
         std::remove(copy.c_str());
     }
+}
+
+// Once the changes stop, the newest version's name is made durable with no
+// quit: after the version renamed onto the working copy's name, its folder
+// is synced (a power cut then loses nothing). The version's own calls sync
+// the folder only before their rename.
+TEST_F(EditorWorkingCopyPosix, TheNewestVersionsNameIsSyncedOnceTheChangesStop)
+{
+    if (!straceInstalled()) GTEST_SKIP() << "SKIPPED: strace is not installed";
+    const std::string original = levelWith(7, 7, '3');
+    writeFile(work.file("levels/castle.lvl"), original);
+    start({"levels/castle.lvl"});
+    waitForFirstFrame();
+    editFirstCell();
+    ASSERT_TRUE(waitForCopies({withFirstCellRaised(original)})) << "no working copy";
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    const std::string copyName = "\"" + copies[0].substr(copies[0].rfind('/') + 1) + "\"";
+    const std::string tracePath = work.file("trace");
+    const pid_t tracer = attachStrace(
+        run.pid, {"-o", tracePath, "-e", "trace=rename,renameat,renameat2,fsync,fdatasync"});
+    ASSERT_TRUE(waitUntil([&] { return everyThreadTraced(run.pid); }, kPatience));
+    raiseFirstCell();
+    ASSERT_TRUE(waitForCopies({withFirstCell(original, '2')})) << "no second version";
+    // What follows the last rename onto the copy's name, strace's process
+    // numbers left out.
+    const auto syncedAfterTheRename = [&] {
+        bool renamed = false;
+        bool synced = false;
+        std::istringstream lines(readFile(tracePath));
+        for (std::string line; std::getline(lines, line);) {
+            TracedCall call;
+            if (!readTracedCall(line.substr(line.find_first_not_of("0123456789 ")), call)) continue;
+            if (isRename(call) && line.find(copyName) != std::string::npos) {
+                renamed = true;
+                synced = false;
+            } else if (isSync(call) && call.value == 0) {
+                synced = renamed;
+            }
+        }
+        return synced;
+    };
+    EXPECT_TRUE(waitUntil(syncedAfterTheRename, kPatience)) << "the newest name was never synced\n"
+                                                            << readFile(tracePath);
+    killProcess(tracer);
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(work.file("levels/castle.lvl")), withFirstCell(original, '2'));
 }

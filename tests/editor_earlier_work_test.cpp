@@ -188,6 +188,40 @@ TEST_F(EditorEarlierWork, AQuitWhileTheQuestionWaitsLeavesTheWorkAsItWas)
     quit();
 }
 
+// A question closed without an answer opens the level as it is, says
+// where the work is and leaves it free: an editor started on the level
+// meanwhile offers it, and the first one's quit keeps it as it was.
+TEST_F(EditorEarlierWork, AClosedQuestionLeavesTheWorkFreeForTheNextStart)
+{
+    killedAfterRaising(1);
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    start({"levels/castle.lvl"}, false, work.file("closed.log"));
+    ASSERT_TRUE(closeMessageBox(run, kPatience));
+    waitForFirstFrame();
+    const std::string log = readFile(work.file("closed.log"));
+    EXPECT_NE(log.find("Unsaved work on \"levels/castle.lvl\" from an earlier run is in \"" +
+                       copyAsTheEditorNamesIt(copies[0]) + "\"."),
+              std::string::npos)
+        << log;
+    const EditorRun first = run;
+    const XWindow firstWindow = window;
+
+    start({"levels/castle.lvl"});
+    EXPECT_NE(waitForMessageBox(run, kPatience), 0u)
+        << "the work is held by an editor that left it";
+    kill(run.pid, SIGKILL);
+    waitForExit(run, kPatience);
+
+    run = first;
+    window = firstWindow;
+    focusWindow(window);
+    quit();
+    EXPECT_EQ(readFile(work.file("levels/castle.lvl")), original);
+    EXPECT_EQ(recoveryCopies(), copies);
+    EXPECT_EQ(readFile(copies[0]), withFirstCell(original, '1'));
+}
+
 // Nothing is asked after a clean quit, nor for a level of the same name in
 // another folder, nor where the editor started without a path has nothing
 // to offer; started without a path, the question comes about

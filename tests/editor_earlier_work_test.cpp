@@ -177,7 +177,9 @@ TEST_F(EditorEarlierWork, AQuitWhileTheQuestionWaitsLeavesTheWorkAsItWas)
         start({"levels/castle.lvl"});
         ASSERT_NE(waitForMessageBox(run, kPatience), 0u);
         kill(run.pid, signal);
-        EXPECT_NE(waitForExit(run, kPatience), 0);
+        // A quit request ends the editor at once with the status of a
+        // start that saved nothing; only the kill ends it by the signal.
+        EXPECT_EQ(waitForExit(run, kPatience), signal == SIGKILL ? 128 + SIGKILL : 255);
         EXPECT_EQ(recoveryCopies(), copies);
         EXPECT_EQ(readFile(copies[0]), withFirstCell(original, '1'));
         EXPECT_EQ(readFile(work.file("levels/castle.lvl")), original);

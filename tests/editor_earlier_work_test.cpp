@@ -60,6 +60,27 @@ protected:
         EXPECT_EQ(waitForExit(run, kPatience), 0);
     }
 
+    // This editor runs with `edited` in its working copy: a second one
+    // started on the level asks nothing and its quit leaves the copy as it
+    // was; then this one's quit saves `edited` and leaves no copy behind.
+    void expectTheRunningEditorsWorkNotOffered(const std::string& edited)
+    {
+        const EditorRun first = run;
+        const XWindow firstWindow = window;
+
+        start({"levels/castle.lvl"});
+        expectNoQuestion();
+        quit();
+        EXPECT_EQ(copiesHeld(), std::multiset<std::string>{edited});
+
+        run = first;
+        window = firstWindow;
+        focusWindow(window);
+        quit();
+        EXPECT_EQ(readFile(work.file("levels/castle.lvl")), edited);
+        EXPECT_TRUE(recoveryCopies().empty());
+    }
+
     const std::string original = levelWith(7, 7, '3');
 };
 
@@ -238,20 +259,24 @@ TEST_F(EditorEarlierWork, ARunningEditorsWorkIsNotOffered)
     editFirstCell();
     const std::string edited = withFirstCellRaised(original);
     ASSERT_TRUE(waitForCopies({edited})) << "no working copy";
-    const EditorRun first = run;
-    const XWindow firstWindow = window;
+    expectTheRunningEditorsWorkNotOffered(edited);
+}
 
+// Each change after the first is written over the copy the first made, which
+// keeps the mark the first took: the copy is live after the last as after
+// the first.
+TEST_F(EditorEarlierWork, ACopyWrittenOverAgainIsStillTheRunningEditors)
+{
     start({"levels/castle.lvl"});
-    expectNoQuestion();
-    quit();
-    EXPECT_EQ(copiesHeld(), std::multiset<std::string>{edited});
-
-    run = first;
-    window = firstWindow;
-    focusWindow(window);
-    quit();
-    EXPECT_EQ(readFile(work.file("levels/castle.lvl")), edited);
-    EXPECT_TRUE(recoveryCopies().empty());
+    waitForFirstFrame();
+    switchMode(kRed);
+    std::string edited = original;
+    for (char type = '1'; type <= '3'; ++type) {
+        raiseFirstCell();
+        edited = withFirstCell(original, type);
+        ASSERT_TRUE(waitForCopies({edited})) << "no working copy with the change to " << type;
+    }
+    expectTheRunningEditorsWorkNotOffered(edited);
 }
 
 TEST_F(EditorEarlierWork, OnlyUnsavedWorkOfTheSameLevelIsOffered)

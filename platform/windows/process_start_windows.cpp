@@ -55,11 +55,11 @@ bool isMissing(HANDLE handle)
 
 // The descriptor and the system's standard handle both become a handle of
 // the editor's own on the attached console's screen. Not by reopening the
-// C runtime's stream: a runtime that gave the stream no descriptor for a
-// missing handle (the UCRT's, Wine's) refuses to reopen it, and whatever
-// the stream, the messages and the usage are written to a console through
-// the standard handle (platform/windows/console_windows.cpp). Read and write
-// access, since a handle that can't be read can't be asked for its
+// C runtime's stream: a runtime may give the stream of a missing handle no
+// descriptor (_fileno -2) and then refuse to reopen it (Wine's does);
+// whatever the stream, the messages and the usage are written to a
+// console through the standard handle (console_windows.cpp). Read and
+// write access, since a handle that can't be read can't be asked for its
 // console's mode. A stream that can't be connected stays missing, as from
 // Explorer: it is the one that would have said what failed.
 void connectToConsole(int descriptor, DWORD which)

@@ -90,6 +90,15 @@ bool writeBlendedSprites(const std::string& sprites)
 
 class WindowsEditor : public Editor {
 public:
+    void TearDown() override
+    {
+        // An editor that a failed test left running, started from a
+        // console that has been killed: its window would take the keys
+        // meant for the tests after it.
+        for (const pid_t pid : editorProcesses()) kill(pid, SIGKILL);
+        Editor::TearDown();
+    }
+
     // Starts the editor from a console of its own (tests/windows_console.cpp),
     // which presses Ctrl+C there once `ctrlCOn` (a file) exists, as often as
     // `presses` says, and writes what the console shows to `consoleText`

@@ -1,5 +1,5 @@
-// The standard streams on POSIX systems: a terminal takes the UTF-8 bytes as they
-// are.
+// The standard streams on POSIX systems: a terminal takes the UTF-8 bytes
+// as they are.
 #include "platform/console.h"
 
 namespace sys {

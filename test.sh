@@ -190,11 +190,10 @@ windows_stage() {
     if cmake -S . -B build -DGORVANE_WERROR=ON \
             -DGORVANE_WINDOWS_EDITOR="$root/build-windows/gorvane-editor.exe" >/dev/null &&
         cmake --build build --target editor_wine_tests wine_fault_tests -j"$jobs" >/dev/null; then
-        # Under Wine an editor that has saved and ended is now and then
-        # killed by the Wine server, or fails in the GL library's tear-down,
-        # before its Unix side is gone (docs/windows.md): such a test gets a
-        # second try, and its first failure stays in the log. Twice is a
-        # failure.
+        # Under Wine a Windows program now and then fails to start at all
+        # (the address Wine maps its shared user data at already taken,
+        # docs/windows.md): such a test gets a second try, and its first
+        # failure stays in the log. Twice is a failure.
         ctest --test-dir build -L wine --timeout 300 --output-on-failure --repeat until-pass:2 ||
             note_failure "Windows editor under Wine"
     else

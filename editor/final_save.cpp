@@ -5,6 +5,8 @@
 
 #include "editor/session.h"
 #include "editor/working_copy_updates.h"
+#include "process/ending_deadline.h"
+#include "process/outside_quit.h"
 #include "process/quit_reserve.h"
 #include "process/recovery_notices.h"
 #include "process/standard_streams.h"
@@ -119,12 +121,32 @@ const FinalSave& saveLevelOnce()
     return state.outcome;
 }
 
+namespace {
+
+bool sessionPrepared()
+{
+    const std::lock_guard<std::mutex> hold(session().lock);
+    return session().prepared;
+}
+
+}  // namespace
+
 void saveLevelAndExitNow()
 {
-    bool prepared;
-    {
-        const std::lock_guard<std::mutex> hold(session().lock);
-        prepared = session().prepared;
-    }
-    std::_Exit(prepared ? saveLevelOnce().status : kStatusNotStarted);
+    std::_Exit(sessionPrepared() ? saveLevelOnce().status : kStatusNotStarted);
+}
+
+// The save is made here, before anything else: the system may end the
+// process as soon as the handler that called this returns, or the main
+// thread may hang. Then the main thread ends the editor as after a quit,
+// the window and its drawing context released before the process ends;
+// once only a message box waits, it ends at once (outside_quit.h). The
+// status is the save's either way.
+void saveLevelAndQuit()
+{
+    if (!sessionPrepared()) std::_Exit(kStatusNotStarted);
+    const int status = saveLevelOnce().status;
+    setEndingStatus(status);
+    requestQuitFromOutside();
+    waitForTheEnding(status);
 }

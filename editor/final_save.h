@@ -34,3 +34,11 @@ const FinalSave& saveLevelOnce();
 // gone), with the status of the save; before the editor has started, ends
 // it with kStatusNotStarted and saves nothing.
 [[noreturn]] void saveLevelAndExitNow();
+
+// For when the session ends while the display is still there (log-off,
+// shut-down): saves, then has the editor end as a quit does, its window
+// released, and waits for it, ending the process itself if that takes too
+// long. No message box is shown, whatever the save came to: the status and
+// standard error say it. Before the editor has started, ends it at once
+// with kStatusNotStarted and saves nothing.
+[[noreturn]] void saveLevelAndQuit();

@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     startEndingWatch();
     // From here on, an ending session ends the editor, even while a message
     // box says the level can't be read.
-    sys::watchForSessionEnd(saveLevelAndExitNow);
+    sys::watchForSessionEnd({saveLevelAndExitNow, saveLevelAndQuit});
     setEndingStatus(kStatusNotStarted);
     editorState = kStartState;
     // The grid is the session's: once the final save is prepared, a save

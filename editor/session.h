@@ -6,7 +6,9 @@
 //   entry once the final save is prepared, stopped by the final save;
 // - whichever thread notices that the session is ending while the editor
 //   runs (the display gone, the desktop session ending: platform/session_end.h),
-//   which makes the final save itself and ends the process.
+//   which makes the final save itself, then ends the process: at once where
+//   the display is gone, else through the main thread, which lets go of the
+//   window first as after a quit.
 // The process's own watchers (the ending deadline, quit requests from
 // outside, the session's end) keep their small state beside their code;
 // docs/developing.md maps every thread and what it shares.

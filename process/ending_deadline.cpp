@@ -73,3 +73,9 @@ void liftEndingDeadline()
     watch.deadlineSet = false;
     watch.changed.notify_all();
 }
+
+void waitForTheEnding(int status)
+{
+    std::this_thread::sleep_for(kEndingGrace);
+    std::_Exit(status);
+}

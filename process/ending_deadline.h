@@ -16,3 +16,9 @@ void setEndingDeadline(int status);
 
 // Lifts the deadline: for while the user answers a message box.
 void liftEndingDeadline();
+
+// For a thread that has asked the editor to end and must not return before
+// it has (a handler whose return lets the system end the process): waits,
+// and ends the process with `status` itself if it is still there after as
+// long as a deadline gives, the watcher or no watcher.
+[[noreturn]] void waitForTheEnding(int status);

@@ -32,6 +32,12 @@ void listenForOutsideQuit()
     sys::listenForQuitRequests(noteOutsideQuit);
 }
 
+void requestQuitFromOutside()
+{
+    noteOutsideQuit();
+    sys::postQuitWake();
+}
+
 bool outsideQuitRequested()
 {
     return quitRequested.load();

@@ -14,6 +14,12 @@ void listenForOutsideQuit();
 // True once a quit has been requested from outside.
 bool outsideQuitRequested();
 
+// A request made from within, as the system's handlers make one: the event
+// loop ends as on Escape, even while its timer sleeps, or the editor ends at
+// once where it only waits for a message box. For the session's end, which
+// has saved already and needs the main thread to let go of the window.
+void requestQuitFromOutside();
+
 // The status the editor would end with if it had to end now: that of a
 // failed start until the level is saved, then that of the save.
 void setEndingStatus(int status);

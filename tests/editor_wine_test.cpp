@@ -204,18 +204,72 @@ TEST_F(WindowsEditor, ShowsEveryPixelAsTheLinuxEditorDoes)
     }
 }
 
+namespace {
+
+// What Wine's GL driver was asked of the editor's drawing contexts, from
+// its trace (channel wgl): the context made current last, whether nothing
+// was current after the last call, and whether that context was deleted.
+struct DrawingContextsAtEnd {
+    std::string lastMadeCurrent;
+    bool noneCurrent = false;
+    bool lastDeleted = false;
+};
+
+DrawingContextsAtEnd drawingContextsIn(const std::string& trace)
+{
+    const std::string madeCurrent = ":trace:wgl:glxdrv_wglMakeCurrent (";
+    const std::string deleted = ":trace:wgl:glxdrv_wglDeleteContext (";
+    DrawingContextsAtEnd contexts;
+    std::istringstream lines(trace);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::size_t at = line.find(madeCurrent);
+        if (at != std::string::npos) {
+            // "(hdc,context)"; "((nil),(nil))" lets go of the current one
+            const std::string call = line.substr(at + madeCurrent.size());
+            const std::string context = call.substr(call.find(',') + 1);
+            contexts.noneCurrent = context.rfind("(nil)", 0) == 0;
+            if (!contexts.noneCurrent) {
+                contexts.lastMadeCurrent = context.substr(0, context.find(')'));
+                contexts.lastDeleted = false;
+            }
+            continue;
+        }
+        at = line.find(deleted);
+        if (at != std::string::npos && !contexts.lastMadeCurrent.empty() &&
+            line.compare(at + deleted.size(), contexts.lastMadeCurrent.size(),
+                         contexts.lastMadeCurrent) == 0) {
+            contexts.lastDeleted = true;
+        }
+    }
+    return contexts;
+}
+
+}  // namespace
+
 // The end of the session (log-off, sent to the editor as Windows sends it)
-// is a quit: the level is saved with the edit and the status says so.
+// is a quit: the level is saved with the edit and the status says so, and
+// the editor lets go of its window's drawing context before it ends, as on
+// Escape (Wine's trace of its GL driver shows it). A process ended with the
+// context still current on the thread that draws leaves it to the GL
+// stack's clean-up at exit, which under Wine now and then failed an
+// assertion or outlasted the half second the Wine server gives a process
+// whose Windows side has ended: status 139 or 137 instead of the save's.
 // (Ctrl+C comes from a console: see FromAConsole below.)
 TEST_F(WindowsEditor, TheSessionsEndSavesTheLevel)
 {
+    const EnvironmentSetting trace("GORVANE_WINE_DEBUG", "+wgl");
     writeFile(work.file("levels/log-off.lvl"), levelWith(7, 7, '3'));
-    start({"levels/log-off.lvl"});
+    start({"levels/log-off.lvl"}, false, work.file("wine.log"));
     waitForFirstFrame();
     editFirstCell();
     EXPECT_EQ(sendWindowsEvent("session"), 0);
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(work.file("levels/log-off.lvl")), withFirstCellRaised(levelWith(7, 7, '3')));
+    const DrawingContextsAtEnd contexts = drawingContextsIn(readFile(work.file("wine.log")));
+    ASSERT_NE(contexts.lastMadeCurrent, "") << "no drawing context in Wine's trace";
+    EXPECT_TRUE(contexts.noneCurrent) << contexts.lastMadeCurrent << " still current at the end";
+    EXPECT_TRUE(contexts.lastDeleted) << contexts.lastMadeCurrent << " never deleted";
 }
 
 // In text mode the C runtime ends a file at a byte 0x1A; the level is read

@@ -186,3 +186,47 @@ TEST(LoopBeat, ATimerThatSleptIsStartedAgainOncePerWake)
         EXPECT_EQ(run.timerStarts, run.wakes);
     }
 }
+
+// A frame that lets the timer sleep stops it only where a quit from outside
+// can still wake the loop; asleep, a quit from outside wakes it as a key
+// does, and an event that changes nothing leaves it asleep.
+TEST(LoopBeat, TheTimerSleepsOnlyWhereAQuitFromOutsideWakesIt)
+{
+    struct SleepCase {
+        const char* name;
+        bool frameLetsTimerSleep, sleepAllowed, sleeps;
+    };
+    const SleepCase sleepCases[] = {
+        {"the frame lets it, and a quit can wake the loop", true, true, true},
+        {"the frame lets it, but a quit could not wake the loop", true, false, false},
+        {"the frame has more to do", false, true, false},
+        {"neither", false, false, false},
+    };
+    for (const SleepCase& c : sleepCases) {
+        BeatAccount beat = startBeatAccount(kOrigin, kPeriod);
+        EXPECT_EQ(loopTimerSleeps(beat, c.frameLetsTimerSleep, c.sleepAllowed), c.sleeps) << c.name;
+        EXPECT_EQ(beat.timerAsleep, c.sleeps) << c.name;
+    }
+
+    // The event a quit from outside comes as is one of the library's user
+    // events, which the rules know nothing else of.
+    constexpr int kUserEvent = 1024;
+    struct WakeCase {
+        const char* name;
+        int eventType;
+        bool quitFromOutside, wakes;
+    };
+    const WakeCase wakeCases[] = {
+        {"a key", event_code::keyDown, false, true},
+        {"a quit from outside", kUserEvent, true, true},
+        {"an event that changes nothing", kUserEvent, false, false},
+    };
+    for (const WakeCase& c : wakeCases) {
+        BeatAccount beat = startBeatAccount(kOrigin, kPeriod);
+        PendingInput input{};
+        ASSERT_TRUE(loopTimerSleeps(beat, true, true));
+        takeLoopEvent(beat, input, c.eventType, 0, c.quitFromOutside, at(40.5));
+        EXPECT_EQ(!beat.timerAsleep, c.wakes) << c.name;
+        EXPECT_EQ(beat.startPending, c.wakes) << c.name;
+    }
+}

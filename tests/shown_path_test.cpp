@@ -29,6 +29,7 @@ const ShownCase kShownCases[] = {
      "a\xc2\x85"
      "b\xc2\x9b",
      "a\\xc2\\x85b\\xc2\\x9b"},
+    {"the last C1 control (APC)", "a\xc2\x9f", "a\\xc2\\x9f"},
     {"the first character past C1", "\xc2\xa0", "\xc2\xa0"},
     {"line and paragraph separators",
      "a\xe2\x80\xa8"
@@ -38,6 +39,13 @@ const ShownCase kShownCases[] = {
      "a\xe2\x80\xae"
      "b",
      "a\\xe2\\x80\\xaeb"},
+    {"the first embedding and the isolates",
+     "a\xe2\x80\xaa"
+     "b\xe2\x81\xa6"
+     "c\xe2\x81\xa9",
+     "a\\xe2\\x80\\xaab\\xe2\\x81\\xa6c\\xe2\\x81\\xa9"},
+    {"the characters around them", "\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+     "\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
     {"a stray C1 byte, as an 8-bit terminal reads CSI",
      "a\x9b"
      "2J",

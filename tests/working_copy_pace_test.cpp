@@ -131,3 +131,28 @@ TEST(WorkingCopyPace, WritesAtOnceThenASecondApartAndNothingWhileIdle)
         EXPECT_EQ(runPace(c), c.steps) << c.name;
     }
 }
+
+// A version that fails leaves the last one written in place, synced or not:
+// the writer syncs a name only where one is left to sync.
+TEST(WorkingCopyPace, AFailedVersionLeavesTheNameAsItWas)
+{
+    struct FinishCase {
+        const char* name;
+        bool unsyncedBefore, written, renamedAndSynced;
+        WriterStep next;  // once the changes have been quiet long enough
+    };
+    const FinishCase cases[] = {
+        {"failed, the last name synced", false, false, false, WriterStep::waitForChange},
+        {"failed, the last name not synced", true, false, false, WriterStep::syncName},
+        {"written over the last, not synced", false, true, false, WriterStep::syncName},
+        {"written as a new file, synced with it", true, true, true, WriterStep::waitForChange},
+    };
+    for (const FinishCase& c : cases) {
+        WritingPace pace;
+        pace.nameUnsynced = c.unsyncedBefore;
+        changeNoted(pace, 10.0);
+        versionStarted(pace, 10.0);
+        versionFinished(pace, c.written, c.renamedAndSynced);
+        EXPECT_EQ(planWriting(pace, 10.0 + 10 * kNameSyncQuiet).step, c.next) << c.name;
+    }
+}

@@ -6,6 +6,10 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$root/tools/wine.sh"
 wine_environment
+# A test that reads Wine's own trace of some of its channels names them in
+# GORVANE_WINE_DEBUG, as WINEDEBUG takes them; the trace goes to standard
+# error.
+if [ -n "${GORVANE_WINE_DEBUG:-}" ]; then export WINEDEBUG=$GORVANE_WINE_DEBUG; fi
 # Wine turns the command line and file names into UTF-16 by the locale.
 export LC_ALL=C.UTF-8
 exec wine "$@"

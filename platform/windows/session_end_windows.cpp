@@ -3,7 +3,12 @@
 // (WM_ENDSESSION), and ends the process once they have answered. A console
 // handler isn't told of these in a program with windows, so a hidden window
 // of the editor's own, on a thread of its own, listens: it lets the session
-// end, and when it ends, saves the level and ends the editor first.
+// end, and when it ends, saves the level and has the editor end as a quit
+// does, its window and drawing context released, before it answers. The
+// main thread still draws when the session ends: a process ended from here
+// at once would take the context down with it, and the GL stack's clean-up
+// at exit then fails, or under Wine outlasts the moment the Wine server
+// gives a process whose Windows side has ended, and the status is lost.
 #include <windows.h>
 
 #include "platform/session_end.h"
@@ -19,6 +24,7 @@ constexpr const wchar_t* kWatchClass = L"gorvane-editor session watch";
 LRESULT CALLBACK watchSession(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_QUERYENDSESSION) return TRUE;  // it may: the save comes at the end
+    // Windows may end the process once this is answered: it never is.
     if (message == WM_ENDSESSION && wParam) onEndedSession();
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -42,9 +48,9 @@ DWORD WINAPI runSessionWatch(void*)
 
 }  // namespace
 
-void watchForSessionEnd(SessionEndHandler onSessionEnd)
+void watchForSessionEnd(const SessionEndHandlers& handlers)
 {
-    onEndedSession = onSessionEnd;
+    onEndedSession = handlers.onSessionEnding;
     const HANDLE thread = CreateThread(nullptr, 0, runSessionWatch, nullptr, 0, nullptr);
     if (thread != nullptr) CloseHandle(thread);
 }

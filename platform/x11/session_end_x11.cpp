@@ -23,9 +23,9 @@ int saveAfterLostDisplay(Display*)
 
 }  // namespace
 
-void watchForSessionEnd(SessionEndHandler onSessionEnd)
+void watchForSessionEnd(const SessionEndHandlers& handlers)
 {
-    onLostDisplay = onSessionEnd;
+    onLostDisplay = handlers.onDisplayLost;
     XSetIOErrorHandler(saveAfterLostDisplay);
 }
 

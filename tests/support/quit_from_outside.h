@@ -8,8 +8,12 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "editor_session.h"
@@ -21,13 +25,26 @@
 
 // Runs the Windows helper that sends the editors a request to end, as
 // Windows does: "session" (log-off). Its exit status. In the Wine prefix
-// `prefix` (another session's), if given.
-inline int sendWindowsEvent(const std::string& event, const std::string& prefix = "")
+// `prefix` (another session's), if given. What it and Wine wrote goes to
+// `output`, if given, to say why it failed.
+inline int sendWindowsEvent(const std::string& event, const std::string& prefix = "",
+                            std::string* output = nullptr)
 {
+    char logName[] = "/tmp/gorvane-windows-event.XXXXXX";
+    const int log = mkstemp(logName);
+    if (log >= 0) close(log);
     const std::string session = prefix.empty() ? "" : "WINEPREFIX='" + prefix + "' ";
     const std::string command = session + "'" + WINE_RUN + "' '" + WINDOWS_TEST_TOOLS +
-                                "/send_windows_event.exe' " + event + " >/dev/null 2>&1";
+                                "/send_windows_event.exe' " + event + " >'" +
+                                (log >= 0 ? logName : "/dev/null") + "' 2>&1";
     const int status = std::system(command.c_str());
+    if (log >= 0) {
+        std::ifstream written(logName, std::ios::binary);
+        std::ostringstream text;
+        text << written.rdbuf();
+        if (output != nullptr) *output = text.str();
+        std::remove(logName);
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -36,7 +53,9 @@ template <std::size_t count>
 void quitFromOutside(EditorRun (&runs)[count])
 {
     if (kUnderWine) {
-        EXPECT_EQ(sendWindowsEvent("session"), 0) << "the log-off reached no editor";
+        std::string output;
+        EXPECT_EQ(sendWindowsEvent("session", "", &output), 0)
+            << "the log-off reached no editor: " << output;
         return;
     }
     for (EditorRun& run : runs) kill(run.pid, SIGTERM);

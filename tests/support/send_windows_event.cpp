@@ -44,9 +44,16 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::vector<HWND> windows = editorWindows();
-    if (windows.empty()) return 2;
+    if (windows.empty()) {
+        std::fprintf(stderr, "send_windows_event: no editor's session watch found\n");
+        return 2;
+    }
     for (const HWND window : windows) {
-        if (!mayEnd(window)) return 3;
+        if (!mayEnd(window)) {
+            std::fprintf(stderr, "send_windows_event: an editor refused the log-off (error %lu)\n",
+                         GetLastError());
+            return 3;
+        }
     }
     // Each editor saves and ends while it handles this: told without
     // waiting for an answer, they all end at the same time.

@@ -10,11 +10,9 @@ EditorRun startEditorArranged(const std::string& editorPath, const std::string& 
 {
     std::vector<std::string> command{editorPath};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    EditorRun run;
-    run.pid = startProcess(command, [&] {
+    return startedRun(startProcess(command, [&] {
         workIn(workingFolder);
         sendStreamToNothing(STDIN_FILENO);
         arrange();
-    });
-    return run;
+    }));
 }

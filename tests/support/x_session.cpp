@@ -32,7 +32,8 @@ int runXdotool(const std::string& arguments)
 }
 
 // The last known status of each started process, so that isRunning and
-// waitForExit can both reap it.
+// waitForExit can both reap it. Keyed by pid: a process started under the
+// pid of an earlier one gets a fresh entry (startedRun).
 struct Reaped {
     bool done = false;
     int status = 0;
@@ -569,8 +570,7 @@ EditorRun startEditorProcess(const std::string& editorPath, const std::string& w
     }
     command.insert(command.end(), arguments.begin(), arguments.end());
 
-    EditorRun run;
-    run.pid = startProcess(command, [&] {
+    return startedRun(startProcess(command, [&] {
         workIn(workingFolder);
         // As a shell starts a command in the foreground, whatever this test
         // program was started as: in a script's background job SIGINT and
@@ -579,7 +579,19 @@ EditorRun startEditorProcess(const std::string& editorPath, const std::string& w
         if (display == DisplayUse::none) unsetenv("DISPLAY");
         sendStreamToNothing(STDIN_FILENO);
         if (!errorLog.empty()) sendStreamToFile(STDERR_FILENO, errorLog);
-    });
+    }));
+}
+
+EditorRun startedRun(pid_t pid)
+{
+    EditorRun run;
+    run.pid = pid;
+    // The system gives a pid again once its process is reaped, and on a busy
+    // machine it goes round all of them in well under a minute: a process
+    // started under the pid of one reaped earlier starts with no status of
+    // its own, or it would be taken as exited, with the earlier one's
+    // status, while it still runs.
+    if (pid > 0) reapedOf(run) = Reaped{};
     return run;
 }
 

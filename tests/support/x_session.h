@@ -114,6 +114,10 @@ EditorRun startEditorProcess(const std::string& editorPath, const std::string& w
                              DisplayUse display = DisplayUse::inherited,
                              bool asUnprivileged = false, const std::string& errorLog = "");
 
+// The run of a process this test program has just started as its child,
+// `pid` from fork: nothing known yet of how it ends.
+EditorRun startedRun(pid_t pid);
+
 // True while the process has not exited.
 bool isRunning(EditorRun& run);
 

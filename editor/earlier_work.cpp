@@ -1,38 +1,16 @@
 #include "editor/earlier_work.h"
 
-#include <chrono>
-#include <ctime>
-
+#include "editor/earlier_work_question.h"
 #include "process/error_message.h"
 #include "process/standard_streams.h"
 #include "rules/shown_path.h"
-#include "save/file_names.h"
 
 namespace {
 
-// When the work was last changed, as the user's clock reads.
-std::string shownTime(std::chrono::system_clock::time_point when)
-{
-    const std::time_t moment = std::chrono::system_clock::to_time_t(when);
-    const std::tm* const clock = std::localtime(&moment);
-    char shown[64];
-    if (clock == nullptr || std::strftime(shown, sizeof shown, "%Y-%m-%d at %H:%M", clock) == 0) {
-        return "an unknown time";
-    }
-    return shown;
-}
-
 Answer askAboutWork(const std::string& levelPath, const EarlierWork& work)
 {
-    const std::string name = shownPath(fileNameOf(levelPath));
-    return askQuestion(
-        "Open the unsaved work on \"" + name + "\"?",
-        "An earlier session of the editor ended without saving \"" + name +
-            "\". Its work, last changed on " + shownTime(work.changed) +
-            ", was kept.\n\nYes opens that work; when you quit, it is saved and the level as it "
-            "is now is kept as \"" +
-            shownPath(backupName(fileNameOf(levelPath))) +
-            "\".\nNo opens the level as it is now and keeps the work in a recovery copy.");
+    const EarlierWorkQuestion question = earlierWorkQuestion(levelPath, work.changed);
+    return askQuestion(question.heading, question.text);
 }
 
 // Every cell's type, rows 0 and 1 too; the geometry stays the view's.

@@ -177,7 +177,9 @@ TEST_F(EditorEarlierWork, AQuitWhileTheQuestionWaitsLeavesTheWorkAsItWas)
         start({"levels/castle.lvl"});
         ASSERT_NE(waitForMessageBox(run, kPatience), 0u);
         kill(run.pid, signal);
-        EXPECT_NE(waitForExit(run, kPatience), 0);
+        // A quit request ends the editor at once with the status of a
+        // start that saved nothing; only the kill ends it by the signal.
+        EXPECT_EQ(waitForExit(run, kPatience), signal == SIGKILL ? 128 + SIGKILL : 255);
         EXPECT_EQ(recoveryCopies(), copies);
         EXPECT_EQ(readFile(copies[0]), withFirstCell(original, '1'));
         EXPECT_EQ(readFile(work.file("levels/castle.lvl")), original);
@@ -186,6 +188,40 @@ TEST_F(EditorEarlierWork, AQuitWhileTheQuestionWaitsLeavesTheWorkAsItWas)
     ASSERT_TRUE(answerQuestion(run, "n", kPatience));
     waitForFirstFrame();
     quit();
+}
+
+// A question closed without an answer opens the level as it is, says
+// where the work is and leaves it free: an editor started on the level
+// meanwhile offers it, and the first one's quit keeps it as it was.
+TEST_F(EditorEarlierWork, AClosedQuestionLeavesTheWorkFreeForTheNextStart)
+{
+    killedAfterRaising(1);
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    start({"levels/castle.lvl"}, false, work.file("closed.log"));
+    ASSERT_TRUE(closeMessageBox(run, kPatience));
+    waitForFirstFrame();
+    const std::string log = readFile(work.file("closed.log"));
+    EXPECT_NE(log.find("Unsaved work on \"levels/castle.lvl\" from an earlier run is in \"" +
+                       copyAsTheEditorNamesIt(copies[0]) + "\"."),
+              std::string::npos)
+        << log;
+    const EditorRun first = run;
+    const XWindow firstWindow = window;
+
+    start({"levels/castle.lvl"});
+    EXPECT_NE(waitForMessageBox(run, kPatience), 0u)
+        << "the work is held by an editor that left it";
+    kill(run.pid, SIGKILL);
+    waitForExit(run, kPatience);
+
+    run = first;
+    window = firstWindow;
+    focusWindow(window);
+    quit();
+    EXPECT_EQ(readFile(work.file("levels/castle.lvl")), original);
+    EXPECT_EQ(recoveryCopies(), copies);
+    EXPECT_EQ(readFile(copies[0]), withFirstCell(original, '1'));
 }
 
 // Nothing is asked after a clean quit, nor for a level of the same name in

@@ -28,9 +28,10 @@ TEST_F(FromAnywhere, StartedInAFolderWithoutSpritesItShowsTheLevelWithItsOwn)
     ASSERT_EQ(waitForExit(run, kPatience), 0);
 
     // An unrelated folder, the level named by its full path, as a launcher
-    // names it.
+    // names it. A file there called "sprites" is no sprites folder.
     const std::string elsewhere = work.file("elsewhere");
     makeFolder(elsewhere);
+    writeFile(elsewhere + "/sprites", "not a folder");
     const WindowImage fromElsewhere = shownFrom(elsewhere, {work.file("levels/castle.lvl")});
     ASSERT_FALSE(HasFatalFailure());
     std::string first;
@@ -39,7 +40,8 @@ TEST_F(FromAnywhere, StartedInAFolderWithoutSpritesItShowsTheLevelWithItsOwn)
     tapKey("Escape");
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(work.file("levels/castle.lvl")), withFirstCellRaised(levelWith(8, 8, '2')));
-    EXPECT_EQ(folderEntries(elsewhere), std::set<std::string>{}) << "nothing written there";
+    EXPECT_EQ(folderEntries(elsewhere), std::set<std::string>{"sprites"})
+        << "nothing written there";
 }
 
 // The window's icons are the portal, the fixed marker's picture, each

@@ -97,6 +97,30 @@ TEST_F(EditorKeepsWork, AFileInAnotherFormIsKeptAsABackup)
               std::string::npos);
 }
 
+// A backup that already holds something else is someone's work too: the
+// save keeps it in a recovery copy before it becomes the backup, and
+// standard error names the backup and that copy.
+TEST_F(EditorKeepsWork, AnEarlierBackupIsKeptInARecoveryCopyAndNamed)
+{
+    const std::string notes = "# My notes\r\nNot a level at all.\r\n";
+    const std::string olderNotes = "# Older notes\r\n";
+    writeFile(work.file("levels/notes.txt"), notes);
+    writeFile(work.file("levels/notes.txt~"), olderNotes);
+    start({"levels/notes.txt"}, false, work.file("errors.log"));
+    waitForFirstFrame();
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(work.file("levels/notes.txt~")), notes);
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readFile(copies[0]), olderNotes);
+    const std::string log = readFile(work.file("errors.log"));
+    EXPECT_NE(log.find("The earlier contents of \"levels/notes.txt~\" were kept in \"" +
+                       copyAsTheEditorNamesIt(copies[0]) + "\"."),
+              std::string::npos)
+        << log;
+}
+
 // A level in the editor's own form that nothing else touched is replaced
 // without a copy and without a word.
 TEST_F(EditorKeepsWork, ALevelInTheEditorsOwnFormGetsNoCopy)

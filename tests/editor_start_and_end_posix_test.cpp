@@ -93,3 +93,29 @@ TEST_F(EditorStartAndEnd, ARefusedRecoveryFolderIsToldAtTheStart)
     EXPECT_EQ(waitForExit(run, kPatience), 0);
     EXPECT_EQ(readFile(log), told);
 }
+
+// A folder that becomes another user's while the editor runs is refused
+// when the working copy is first written, and told at the quit, once.
+TEST_F(EditorStartAndEnd, AFolderRefusedDuringTheRunIsToldAtTheQuit)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to hand a folder to another user";
+    const std::string state = recoveryFolder();
+    mkdir(state.c_str(), 0700);
+    mkdir(work.file("next").c_str(), 0700);
+    const EnvironmentSetting tmpdir("TMPDIR", work.file("next").c_str());
+    writeFile(work.file("levels/castle.lvl"), blankLevel());
+    const std::string log = work.file("errors.log");
+    start({"levels/castle.lvl"}, false, log);
+    waitForFirstFrame();
+    ASSERT_EQ(chown(state.c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(chmod(state.c_str(), 0777), 0);
+    editFirstCell();
+    ASSERT_TRUE(waitUntil([&] { return !folderEntries(work.file("next")).empty(); }, kPatience))
+        << "no working copy in the next folder";
+    EXPECT_EQ(readFile(log), "");
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(log),
+              "The recovery folder \"" + state + "\" is not used: it belongs to another user.\n");
+    EXPECT_TRUE(folderEntries(state).empty());
+}

@@ -1,6 +1,7 @@
 // The working copy where only a POSIX system has the case: a reader's lock
-// that holds the save up while the session kills the editor, and running
-// out of memory or of descriptors at the quit.
+// that holds the save up while the session kills the editor, running out
+// of memory or of descriptors at the quit, and the syncs of the copy's
+// folder as strace sees them.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -10,11 +11,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "editor_session.h"
 #include "process_status.h"
 #include "started_process.h"
+#include "traced_calls.h"
+#include "traced_process.h"
 
 namespace {
 
@@ -49,6 +53,27 @@ void limitTo(pid_t pid, const std::string& resource, unsigned long long value)
     const std::string command = "prlimit --pid " + std::to_string(pid) + " --" + resource + "=" +
                                 std::to_string(value) + ":" + std::to_string(value);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// True once a trace (strace -f: each line after the thread's number) shows
+// a thread whose syncs were refused waiting again, after the last of them:
+// its version has failed in every folder it tried.
+bool writerWaitsAfterRefusedSyncs(const std::string& trace)
+{
+    std::string writer;
+    bool waits = false;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string thread = line.substr(0, line.find(' '));
+        if (line.find("(INJECTED)") != std::string::npos) {
+            writer = thread;
+            waits = false;
+        } else if (thread == writer && line.find("futex(") != std::string::npos &&
+                   line.find("FUTEX_WAIT") != std::string::npos) {
+            waits = true;
+        }
+    }
+    return waits;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -102,6 +127,49 @@ TEST_F(EditorWorkingCopyPosix, AKillWhileTheSaveWaitsForAReadersLockCostsNoWork)
     const std::vector<std::string> copies = recoveryCopies();
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(readFile(copies[0]), withFirstCellRaised(original));
+}
+
+// A version whose writing failed (every sync of the writer's refused, in
+// every folder) is written again before the save at quit waits for
+// anything: killed while the save waits for a reader's lock, the editor
+// leaves the last change in its working copy.
+TEST_F(EditorWorkingCopyPosix, AFailedVersionIsWrittenBeforeTheSaveWaits)
+{
+    if (!straceInstalled()) GTEST_SKIP() << "SKIPPED: strace is not installed";
+    const std::string original = levelWith(7, 7, '3');
+    writeFile(work.file("levels/castle.lvl"), original);
+    chmod(work.file("levels/castle.lvl").c_str(), 0644);
+    ReaderLock reader(work.file("levels/castle.lvl"));
+    ASSERT_TRUE(
+        waitUntil([&] { return lockedByOther(work.file("levels/castle.lvl")); }, kPatience));
+    start({"levels/castle.lvl"});
+    waitForFirstFrame();
+    editFirstCell();
+    ASSERT_TRUE(waitForCopies({withFirstCellRaised(original)})) << "no working copy";
+    {
+        const std::string tracePath = work.file("trace");
+        const TracedProcess refusedSyncs(
+            run.pid, {"-o", tracePath, "-e", "trace=fsync,fdatasync,futex", "-e",
+                      "inject=fsync,fdatasync:error=EIO"});
+        ASSERT_TRUE(waitUntil([&] { return everyThreadTraced(run.pid); }, kPatience));
+        raiseFirstCell();
+        ASSERT_TRUE(
+            waitUntil([&] { return writerWaitsAfterRefusedSyncs(readFile(tracePath)); }, kPatience))
+            << "the version was never tried\n"
+            << readFile(tracePath);
+    }
+    kill(run.pid, SIGTERM);
+    // (Once the lock's wait runs out, the failed save would keep the work
+    // in a dated recovery copy: too late for a kill meanwhile.)
+    ASSERT_TRUE(waitForCopies({withFirstCell(original, '2')}));
+    // The working copy's name, not a dated recovery copy's.
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(copies[0].find("/castle.unsaved-"), std::string::npos)
+        << copies[0] << ": the save waited with the last change in no copy";
+    kill(run.pid, SIGKILL);
+    waitForExit(run, kPatience);
+    EXPECT_EQ(readFile(work.file("levels/castle.lvl")), original);
 }
 
 // The quit comes once the editor has no room left, in memory or in
@@ -174,4 +242,52 @@ TEST_F(EditorWorkingCopyPosix, AQuitWithNothingLeftKeepsTheWorkOfAReadOnlyLevel)
         EXPECT_EQ(readFile(level), original);
         std::remove(copy.c_str());
     }
+}
+
+// Once the changes stop, the newest version's name is made durable with no
+// quit: after the version renamed onto the working copy's name, its folder
+// is synced (a power cut then loses nothing). The version's own calls sync
+// the folder only before their rename.
+TEST_F(EditorWorkingCopyPosix, TheNewestVersionsNameIsSyncedOnceTheChangesStop)
+{
+    if (!straceInstalled()) GTEST_SKIP() << "SKIPPED: strace is not installed";
+    const std::string original = levelWith(7, 7, '3');
+    writeFile(work.file("levels/castle.lvl"), original);
+    start({"levels/castle.lvl"});
+    waitForFirstFrame();
+    editFirstCell();
+    ASSERT_TRUE(waitForCopies({withFirstCellRaised(original)})) << "no working copy";
+    const std::vector<std::string> copies = recoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    const std::string copyName = "\"" + copies[0].substr(copies[0].rfind('/') + 1) + "\"";
+    const std::string tracePath = work.file("trace");
+    const pid_t tracer = attachStrace(
+        run.pid, {"-o", tracePath, "-e", "trace=rename,renameat,renameat2,fsync,fdatasync"});
+    ASSERT_TRUE(waitUntil([&] { return everyThreadTraced(run.pid); }, kPatience));
+    raiseFirstCell();
+    ASSERT_TRUE(waitForCopies({withFirstCell(original, '2')})) << "no second version";
+    // What follows the last rename onto the copy's name, strace's process
+    // numbers left out.
+    const auto syncedAfterTheRename = [&] {
+        bool renamed = false;
+        bool synced = false;
+        std::istringstream lines(readFile(tracePath));
+        for (std::string line; std::getline(lines, line);) {
+            TracedCall call;
+            if (!readTracedCall(line.substr(line.find_first_not_of("0123456789 ")), call)) continue;
+            if (isRename(call) && line.find(copyName) != std::string::npos) {
+                renamed = true;
+                synced = false;
+            } else if (isSync(call) && call.value == 0) {
+                synced = renamed;
+            }
+        }
+        return synced;
+    };
+    EXPECT_TRUE(waitUntil(syncedAfterTheRename, kPatience)) << "the newest name was never synced\n"
+                                                            << readFile(tracePath);
+    killProcess(tracer);
+    tapKey("Escape");
+    EXPECT_EQ(waitForExit(run, kPatience), 0);
+    EXPECT_EQ(readFile(work.file("levels/castle.lvl")), withFirstCell(original, '2'));
 }

@@ -50,6 +50,17 @@ protected:
         EXPECT_EQ(copies.size(), 1u);
         return copies.empty() ? std::string() : copies[0];
     }
+
+    // The editor started on a level it can't write, holding `original`,
+    // its first cell edited once the first frame is shown.
+    void editAReadOnlyLevel(const std::string& original)
+    {
+        writeFile(work.file("levels/locked.lvl"), original);
+        chmod(work.file("levels/locked.lvl").c_str(), 0444);
+        start({"levels/locked.lvl"}, true);
+        waitForFirstFrame();
+        editFirstCell();
+    }
 };
 
 // Changes that come while the writer waits for its next moment (one
@@ -58,11 +69,7 @@ protected:
 TEST_F(WorkingCopyAtQuit, TheRecoveryCopyHoldsTheLastChange)
 {
     const std::string original = levelWith(9, 9, '2');
-    writeFile(work.file("levels/locked.lvl"), original);
-    chmod(work.file("levels/locked.lvl").c_str(), 0444);
-    start({"levels/locked.lvl"}, true);
-    waitForFirstFrame();
-    editFirstCell();
+    editAReadOnlyLevel(original);
     workingCopyHolding(withFirstCell(original, '1'));
     raiseFirstCell();
     raiseFirstCell();
@@ -75,11 +82,7 @@ TEST_F(WorkingCopyAtQuit, TheRecoveryCopyHoldsTheLastChange)
 TEST_F(WorkingCopyAtQuit, AQuitWritesNoVersionTheCopyHoldsAlready)
 {
     const std::string original = levelWith(9, 9, '2');
-    writeFile(work.file("levels/locked.lvl"), original);
-    chmod(work.file("levels/locked.lvl").c_str(), 0444);
-    start({"levels/locked.lvl"}, true);
-    waitForFirstFrame();
-    editFirstCell();
+    editAReadOnlyLevel(original);
     const ino_t written = inodeOf(workingCopyHolding(withFirstCellRaised(original)));
     tapKey("Escape");
     const std::string kept = recoveryCopyAfterTheBox();

@@ -2,10 +2,13 @@
 // through by the same rules as a level (value bytes, a byte-order mark, the
 // first 224 values) wherever the blocks fall, and a level cut short or grown
 // on disk counts as changed.
+#include "save/file_contents.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "save/level_save.h"
@@ -123,4 +126,38 @@ TEST(BigFiles, ALevelCutShortOrGrownCountsAsChanged)
         EXPECT_TRUE(readFile(path + "~") == c.changed) << c.what;
         EXPECT_EQ(readFile(path), level) << c.what;
     }
+}
+
+namespace {
+
+// A file that gives its first bytes, then fails as a disk's read error
+// does (the standard file stream throws, and the stream turns that into its
+// bad state).
+struct FailingPartWay : std::streambuf {
+    std::string start = "0,1,2,3,";
+    bool given = false;
+    int_type underflow() override
+    {
+        if (given) throw std::ios_base::failure("read error");
+        given = true;
+        setg(&start[0], &start[0], &start[0] + start.size());
+        return traits_type::to_int_type(start[0]);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode) override
+    {
+        given = false;
+        setg(nullptr, nullptr, nullptr);
+        return position;
+    }
+};
+
+}  // namespace
+
+// A copy whose source fails part-way is no copy.
+TEST(FileCopies, ASourceThatFailsPartWayFailsTheCopy)
+{
+    FailingPartWay failing;
+    std::istream source(&failing);
+    std::ostringstream copy;
+    EXPECT_FALSE(copyContents(source, copy));
 }

@@ -381,12 +381,15 @@ TEST(FileReplaceRules, WritingInPlaceAsksForTheOldContentsToBeKept)
     TempFolder folder;
     writeFile(folder.file("level.lvl"), levelOfType(1));
     writeFile(folder.file("empty.lvl"), "");
-    chmod(folder.file("level.lvl").c_str(), 0666);
-    chmod(folder.file("empty.lvl").c_str(), 0666);
+    writeFile(folder.file("byte.lvl"), "1");
+    for (const char* name : {"level.lvl", "empty.lvl", "byte.lvl"}) {
+        chmod(folder.file(name).c_str(), 0666);
+    }
     chmod(folder.path.c_str(), 0555);
-    // One at a time: each save finishes before the next begins.
-    for (const auto& [name, asked] :
-         {std::pair{"level.lvl", true}, std::pair{"empty.lvl", false}}) {
+    // One at a time: each save finishes before the next begins. A single
+    // byte is contents too.
+    for (const auto& [name, asked] : {std::pair{"level.lvl", true}, std::pair{"empty.lvl", false},
+                                      std::pair{"byte.lvl", true}}) {
         EXPECT_TRUE(runAsUnprivileged([&, name = name, asked = asked] {
             SaveFile file;
             if (file.begin(folder.file(name)) != FileResult::done) return false;

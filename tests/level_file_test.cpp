@@ -1,6 +1,7 @@
 // The level file format on the real file system: exact bytes written, a table
 // of inputs read, the round trip, and the failures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -12,6 +13,7 @@
 #include "save/save_file.h"
 #include "temp_folder.h"
 #include "test_levels.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -161,16 +163,22 @@ TEST(LevelFile, ReadingTouchesOnlyTypes)
 TEST(LevelFile, EveryReadableValueRoundTrips)
 {
     TempFolder folder;
-    LevelGrid grid = gridOfType(0);
+    LevelGrid spread = gridOfType(0);
     for (int index = 0; index < 224; ++index) {
-        cellAt(grid, index % 16, index / 16).type = (index * 37) % 208;
+        cellAt(spread, index % 16, index / 16).type = (index * 37) % 208;
     }
-    ASSERT_TRUE(writeLevel(folder.file("a.lvl"), grid));
-    LevelGrid reread = gridOfType(0);
-    ASSERT_EQ(readLevel(folder.file("a.lvl"), reread), LevelReadResult::read);
-    EXPECT_EQ(typesOf(reread), typesOf(grid));
-    ASSERT_TRUE(writeLevel(folder.file("b.lvl"), reread));
-    EXPECT_EQ(readFile(folder.file("b.lvl")), readFile(folder.file("a.lvl")));
+    // Long runs of the lowest value, each row ending in another: the reader
+    // passes over runs without values a word at a time, never over these.
+    LevelGrid runs = gridOfType(0);
+    for (int row = 0; row < kGridRows; ++row) cellAt(runs, kGridColumns - 1, row).type = 1 + row;
+    for (const LevelGrid& grid : {spread, runs}) {
+        ASSERT_TRUE(writeLevel(folder.file("a.lvl"), grid));
+        LevelGrid reread = gridOfType(2);
+        ASSERT_EQ(readLevel(folder.file("a.lvl"), reread), LevelReadResult::read);
+        EXPECT_EQ(typesOf(reread), typesOf(grid));
+        ASSERT_TRUE(writeLevel(folder.file("b.lvl"), reread));
+        EXPECT_EQ(readFile(folder.file("b.lvl")), readFile(folder.file("a.lvl")));
+    }
 
     writeFile(folder.file("letter.lvl"), "A" + referenceText(",", kLevelLineEnd).substr(1));
     LevelGrid lettered = gridOfType(0);
@@ -188,6 +196,16 @@ TEST(LevelFile, MissingAndUnreadablePathsAreTold)
     makeFolder(folder.file("folder.lvl"));
     EXPECT_EQ(readLevel(folder.file("folder.lvl"), grid), LevelReadResult::unreadable);
     EXPECT_EQ(typesOf(grid), std::vector<int>(224, 5));
+    // A file the user may not read, as the unprivileged user (root reads
+    // anything).
+    writeFile(folder.file("closed.lvl"), referenceText(",", "\n"));
+    chmod(folder.file("closed.lvl").c_str(), 0);
+    chmod(folder.path.c_str(), 0755);
+    EXPECT_TRUE(runAsUnprivileged([&] {
+        LevelGrid closed = gridOfType(5);
+        return readLevel(folder.file("closed.lvl"), closed) == LevelReadResult::unreadable &&
+               typesOf(closed) == std::vector<int>(224, 5);
+    })) << "a file that can't be opened reads as unreadable, and changes no cell";
     // The stream serves the next file after a failure.
     writeFile(folder.file("in.lvl"), referenceText(",", "\n"));
     EXPECT_EQ(readLevel(folder.file("in.lvl"), grid), LevelReadResult::read);

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "level/level_file.h"
+#include "platform/path_names.h"
+#include "save/file_names.h"
 #include "temp_folder.h"
 #include "test_levels.h"
 
@@ -127,6 +129,24 @@ TEST(RecoveryCopy, TheNameShowsLocalTime)
     EXPECT_EQ(names.count(copy), 1u) << copy;
     unsetenv("TZ");
     tzset();
+}
+
+// The first tries at a name are the dated names, numbered from the second
+// on; only after the last of them does a name with a random part follow.
+TEST(RecoveryCopy, EveryDatedNameIsTriedBeforeARandomOne)
+{
+    const std::tm time = localTimeNow();
+    for (int attempt = 1; attempt <= kDatedRecoveryNames; ++attempt) {
+        EXPECT_EQ(recoveryCopyCandidate("castle.lvl", time, attempt),
+                  recoveryFileName("castle.lvl", time, attempt))
+            << "try " << attempt;
+    }
+    const std::string random = recoveryCopyCandidate("castle.lvl", time, kDatedRecoveryNames + 1);
+    for (int attempt = 1; attempt <= kDatedRecoveryNames; ++attempt) {
+        EXPECT_NE(random, recoveryFileName("castle.lvl", time, attempt));
+    }
+    EXPECT_EQ(random.size(),
+              recoveryFileName("castle.lvl", time, 1).size() + 1 + kTemporarySuffixLength);
 }
 
 // Many copies of one level in the same second, made at once by as many

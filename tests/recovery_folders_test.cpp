@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "environment_setting.h"
 #include "save/file_names.h"
@@ -188,4 +189,31 @@ TEST(RecoveryFolders, AByteCopyHoldsExactlyWhatTheFileHeld)
     EXPECT_TRUE(endsWith(copy, ".txt")) << copy;
     EXPECT_TRUE(readFile(copy) == bytes) << "the copy differs";
     EXPECT_EQ(modeOf(copy), 0600u);
+}
+
+// A recovery folder others may write is passed over by every copy, and the
+// refusal is told once: the first time the folders are asked for what is
+// new, never again.
+TEST(RecoveryFolders, AFolderThatIsPassedOverIsToldOnce)
+{
+    TempFolder folder;
+    const std::string refused = folder.file("state/gorvane-editor");
+    makeFolder(folder.file("state"));
+    makeFolder(refused);
+    chmod(refused.c_str(), 0777);
+    makeFolder(folder.file("tmp"));
+    const EnvironmentSetting state("XDG_STATE_HOME", folder.file("state").c_str());
+    const EnvironmentSetting tmpdir("TMPDIR", folder.file("tmp").c_str());
+    newlyRefusedRecoveryFolders();  // what earlier steps of this run left untold
+
+    EXPECT_TRUE(startsWith(writeRecoveryCopy("castle.lvl", gridOfType(1)), folder.file("tmp/")));
+    EXPECT_TRUE(startsWith(writeRecoveryCopy("castle.lvl", gridOfType(2)), folder.file("tmp/")));
+    const std::vector<RefusedFolder> told = newlyRefusedRecoveryFolders();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].folder, refused);
+    EXPECT_EQ(told[0].why, FolderRefusal::othersMayWrite);
+
+    EXPECT_TRUE(startsWith(writeRecoveryCopy("castle.lvl", gridOfType(3)), folder.file("tmp/")));
+    EXPECT_TRUE(newlyRefusedRecoveryFolders().empty()) << "told again";
+    EXPECT_TRUE(folderEntries(refused).empty());
 }

@@ -5,6 +5,8 @@
 // meets none.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <new>
@@ -14,6 +16,7 @@
 #include "closed_descriptors.h"
 #include "environment_setting.h"
 #include "failing_allocations.h"
+#include "level/level_file.h"
 #include "save/level_save.h"
 #include "save/working_copy.h"
 #include "temp_folder.h"
@@ -47,24 +50,59 @@ std::string temporaryFilesIn(const std::string& folder)
     return left;
 }
 
-}  // namespace
+// A level of type 0 being edited, its working copy holding a grid of type
+// 1, the recovery folders inside the test's own folder: what a save or a
+// version cut short by memory running out starts from. `descriptors` is how
+// many were open before the working copy was written.
+struct EditedLevel {
+    TempFolder folder;
+    const EnvironmentSetting state{"XDG_STATE_HOME", folder.file("state").c_str()};
+    const EnvironmentSetting tmpdir{"TMPDIR", folder.file("state").c_str()};
+    const std::string level = folder.file("castle.lvl");
+    int descriptors = 0;
+    WorkingCopy copy;
+    bool copyWritten = false;
 
-// The level can't be saved once memory runs out, but the working copy
-// holds the work: the result says it was kept there and names it, and the
-// level is left as it was.
-TEST(SaveExhaustion, WhereverMemoryRunsOutTheResultSaysWhereTheWorkIs)
+    EditedLevel()
+    {
+        writeFile(level, levelOfType(0));
+        descriptors = openDescriptors();
+        prepareWorkingCopy(copy, identifyLevel(level));
+        copyWritten = updateWorkingCopy(copy, gridOfType(1));
+    }
+};
+
+// The next version of the copy, refused as on a full disk (a file-size
+// limit, SIGXFSZ ignored as the editor does): the copy is a version behind.
+void refuseTheNextVersion(WorkingCopy& copy, const LevelGrid& grid)
+{
+    const auto signalBefore = signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limit = before;
+    limit.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    updateWorkingCopy(copy, grid);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, signalBefore);
+}
+
+// With memory running out at each allocation in turn, from the first on,
+// the save of `grid`, the level's working copy holding type 1 (a version
+// behind, if `lastVersionRefused`), either saves or fails with
+// `failedResult`, naming the copy.
+void savedAtEveryAllocation(bool lastVersionRefused, const LevelGrid& grid,
+                            SessionSaveResult failedResult)
 {
     long count = 1;
     for (; count < kMostAllocations; ++count) {
-        TempFolder folder;
-        const EnvironmentSetting state("XDG_STATE_HOME", folder.file("state").c_str());
-        const EnvironmentSetting tmpdir("TMPDIR", folder.file("state").c_str());
-        const std::string level = folder.file("castle.lvl");
-        writeFile(level, levelOfType(0));
-        const int descriptors = openDescriptors();
-        WorkingCopy copy;
-        prepareWorkingCopy(copy, identifyLevel(level));
-        ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(1)));
+        EditedLevel edited;
+        ASSERT_TRUE(edited.copyWritten);
+        if (lastVersionRefused) refuseTheNextVersion(edited.copy, grid);
+        const TempFolder& folder = edited.folder;
+        const std::string& level = edited.level;
+        const int descriptors = edited.descriptors;
+        WorkingCopy& copy = edited.copy;
         LevelSave save;
         save.expected = {true, levelOfType(0)};
         std::string workPath;
@@ -72,17 +110,17 @@ TEST(SaveExhaustion, WhereverMemoryRunsOutTheResultSaysWhereTheWorkIs)
 
         failAllocationsFrom(count);
         const SessionSaveResult result =
-            saveLevelOrRecoverTheWork(level, gridOfType(1), save, copy, workPath);
+            saveLevelOrRecoverTheWork(level, grid, save, copy, workPath);
         const long failed = stopFailingAllocations();
 
         const std::string at = "allocation " + std::to_string(count);
         if (failed == 0) {
             EXPECT_EQ(static_cast<int>(result), static_cast<int>(SessionSaveResult::saved)) << at;
-            EXPECT_EQ(readFile(level), levelOfType(1)) << at;
+            EXPECT_EQ(readFile(level), levelText(&grid)) << at;
         } else {
-            // The level as it was, and the work in the working copy, which the result names.
-            EXPECT_EQ(static_cast<int>(result), static_cast<int>(SessionSaveResult::recovered))
-                << at;
+            // The level as it was, and the work in the working copy, which the result
+            // names.
+            EXPECT_EQ(static_cast<int>(result), static_cast<int>(failedResult)) << at;
             EXPECT_EQ(readFile(level), levelOfType(0)) << at;
             EXPECT_EQ(workPath, copy.path) << at;
             EXPECT_EQ(workPath.empty() ? "(no path given)" : readFile(workPath), levelOfType(1))
@@ -100,6 +138,28 @@ TEST(SaveExhaustion, WhereverMemoryRunsOutTheResultSaysWhereTheWorkIs)
     EXPECT_LT(count, kMostAllocations);
 }
 
+}  // namespace
+
+// The level can't be saved once memory runs out, but the working copy
+// holds the work, or the latest of it there is: the result says which and
+// names it, and the level is left as it was.
+TEST(SaveExhaustion, WhereverMemoryRunsOutTheResultSaysWhereTheWorkIs)
+{
+    const struct {
+        const char* what;
+        bool lastVersionRefused;
+        SessionSaveResult failedResult;
+    } cases[] = {
+        {"the copy holds the last changes", false, SessionSaveResult::recovered},
+        {"the copy is a version behind", true, SessionSaveResult::earlierVersion},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int edited = c.lastVersionRefused ? 2 : 1;  // the grid's last changes
+        savedAtEveryAllocation(c.lastVersionRefused, gridOfType(edited), c.failedResult);
+    }
+}
+
 // A version of the working copy cut short by memory running out fails (or
 // its allocation's failure reaches the caller, whose writer catches it),
 // and leaves the last version whole under the copy's name, holds nothing more
@@ -109,15 +169,11 @@ TEST(SaveExhaustion, WhereverMemoryRunsOutAVersionLeavesTheLastOneWhole)
 {
     long count = 1;
     for (; count < kMostAllocations; ++count) {
-        TempFolder folder;
-        const EnvironmentSetting state("XDG_STATE_HOME", folder.file("state").c_str());
-        const EnvironmentSetting tmpdir("TMPDIR", folder.file("state").c_str());
-        const std::string level = folder.file("castle.lvl");
-        writeFile(level, levelOfType(0));
-        const int descriptors = openDescriptors();
-        WorkingCopy copy;
-        prepareWorkingCopy(copy, identifyLevel(level));
-        ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(1)));
+        EditedLevel edited;
+        ASSERT_TRUE(edited.copyWritten);
+        const TempFolder& folder = edited.folder;
+        const int descriptors = edited.descriptors;
+        WorkingCopy& copy = edited.copy;
         const std::string first = copy.path;
         const int withTheCopy = openDescriptors();
 
@@ -148,8 +204,8 @@ TEST(SaveExhaustion, WhereverMemoryRunsOutAVersionLeavesTheLastOneWhole)
 
 // A level whose folder takes no new file is written in place; however its
 // save ends, the level's own descriptor, which the replacement holds in two
-// roles, is closed once, and nothing else is left open or behind. Saved as the unprivileged user,
-// whom the folder's mode bars.
+// roles, is closed once, and nothing else is left open or behind. Saved as the
+// unprivileged user, whom the folder's mode bars.
 TEST(SaveExhaustion, WhereverMemoryRunsOutAnInPlaceSaveClosesEachFileOnce)
 {
     TempFolder folder;

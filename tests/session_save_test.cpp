@@ -7,11 +7,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "environment_setting.h"
+#include "platform/live_mark.h"
 #include "save/level_save.h"
 #include "save/working_copy.h"
 #include "temp_folder.h"
@@ -46,6 +48,19 @@ struct FullDisk {
     FullDisk& operator=(const FullDisk&) = delete;
 };
 
+// A run of the level, killed once it had written `grid` as its working
+// copy, whose work this run's `copy` then takes over.
+void takeOverTheWorkOfAKilledRun(const std::string& level, const LevelGrid& grid, WorkingCopy& copy)
+{
+    WorkingCopy killed;
+    prepareWorkingCopy(killed, identifyLevel(level));
+    ASSERT_TRUE(updateWorkingCopy(killed, grid));
+    sys::releaseLiveMark(killed.liveMark);
+    EarlierWorkFound found = findEarlierWork(identifyLevel(level), gridOfType(0));
+    ASSERT_EQ(found.newest.path, killed.path);
+    takeOverEarlierWork(copy, found.newest);
+}
+
 const char* nameOf(SessionSaveResult result)
 {
     switch (result) {
@@ -66,9 +81,10 @@ const char* nameOf(SessionSaveResult result)
 // the recovery copy under a dated name, even when a version before them was
 // refused; one a version behind stays where it is, as the only copy of the
 // work, and the result says so; with no copy at all, nothing claims one.
+// An earlier run's copy taken over holds the grid it was read with.
 TEST(SessionSave, OnAFullDiskTheWorkIsWhereTheResultSays)
 {
-    enum Version { written, refused };
+    enum Version { written, refused, takenOver };
     const struct {
         const char* what;
         std::vector<Version> versions;
@@ -82,6 +98,7 @@ TEST(SessionSave, OnAFullDiskTheWorkIsWhereTheResultSays)
          3},
         {"the last version refused", {written, refused}, SessionSaveResult::earlierVersion, 1},
         {"no version ever written", {refused}, SessionSaveResult::notSaved, 0},
+        {"an earlier run's copy taken over", {takenOver}, SessionSaveResult::recovered, 1},
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -99,6 +116,8 @@ TEST(SessionSave, OnAFullDiskTheWorkIsWhereTheResultSays)
             ++type;
             if (version == written) {
                 ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(type))) << c.what;
+            } else if (version == takenOver) {
+                takeOverTheWorkOfAKilledRun(level, gridOfType(type), copy);
             } else {
                 const FullDisk full;
                 updateWorkingCopy(copy, gridOfType(type));
@@ -131,4 +150,79 @@ TEST(SessionSave, OnAFullDiskTheWorkIsWhereTheResultSays)
         }
         EXPECT_TRUE(folderEntries(folder.file("temporary")).empty()) << c.what;
     }
+}
+
+// A level that can't be written (a folder is where it was) on a disk with
+// room: a copy that holds the last changes becomes the recovery copy; where
+// it is a version behind, or there is none, a new recovery copy holds the
+// work, and no working copy is left to be offered as unsaved work later.
+TEST(SessionSave, WhereTheLevelCannotBeWrittenOneRecoveryCopyHoldsTheWork)
+{
+    const struct {
+        const char* what;
+        bool lastVersionRefused;
+    } cases[] = {
+        {"the copy holds the last changes", false},
+        {"the copy is a version behind", true},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const EnvironmentSetting state("XDG_STATE_HOME", folder.file("state").c_str());
+        const EnvironmentSetting tmpdir("TMPDIR", folder.file("temporary").c_str());
+        makeFolder(folder.file("temporary"));
+        const std::string level = folder.file("castle.lvl");
+        writeFile(level, levelOfType(0));
+        const std::string recovery = folder.file("state/gorvane-editor");
+        WorkingCopy copy;
+        prepareWorkingCopy(copy, identifyLevel(level));
+        ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(1))) << c.what;
+        const int edited = c.lastVersionRefused ? 2 : 1;  // the grid's last changes
+        if (c.lastVersionRefused) {
+            const FullDisk full;
+            updateWorkingCopy(copy, gridOfType(2));
+        }
+        const std::string workingCopyName = copy.path.substr(copy.path.rfind('/') + 1);
+        std::remove(level.c_str());
+        makeFolder(level);
+        LevelSave save;
+        save.expected = {true, levelOfType(0)};
+        std::string workPath;
+
+        const SessionSaveResult result =
+            saveLevelOrRecoverTheWork(level, gridOfType(edited), save, copy, workPath);
+
+        EXPECT_STREQ(nameOf(result), nameOf(SessionSaveResult::recovered)) << c.what;
+        EXPECT_TRUE(startsWith(workPath, recovery + "/castle.2")) << c.what << ": " << workPath;
+        EXPECT_EQ(readFile(workPath), levelOfType(edited)) << c.what;
+        EXPECT_EQ(folderEntries(recovery),
+                  std::set<std::string>{workPath.substr(workPath.rfind('/') + 1)})
+            << c.what << ": the working copy " << workingCopyName << " was left";
+    }
+}
+
+// A level that was missing when it was read holds none of the work, even
+// where a file that reads as the same grid was put there since: when the
+// save fails, the work goes to a recovery copy.
+TEST(SessionSave, ALevelMissingWhenReadNeverHoldsTheWork)
+{
+    TempFolder folder;
+    const EnvironmentSetting state("XDG_STATE_HOME", folder.file("state").c_str());
+    const std::string level = folder.file("castle.lvl");
+    const std::string recovery = folder.file("state/gorvane-editor");
+    WorkingCopy copy;
+    prepareWorkingCopy(copy, identifyLevel(level));
+    ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(0)));  // changed, and back
+    writeFile(level, levelOfType(0));
+    LevelSave save;
+    save.expected = {false, ""};
+    std::string workPath;
+    SessionSaveResult result;
+    {
+        const FullDisk full;
+        result = saveLevelOrRecoverTheWork(level, gridOfType(0), save, copy, workPath);
+    }
+
+    EXPECT_STREQ(nameOf(result), nameOf(SessionSaveResult::recovered));
+    EXPECT_TRUE(startsWith(workPath, recovery + "/castle.2")) << workPath;
+    EXPECT_EQ(readFile(workPath), levelOfType(0));
 }

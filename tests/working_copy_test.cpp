@@ -4,14 +4,17 @@
 // gone are offered, the newest of them, the others kept as recovery copies.
 #include "save/working_copy.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <set>
@@ -46,6 +49,17 @@ struct LevelWithStateFolder {
     }
 };
 
+// Whether the file at `path` is locked by a holder other than a new open of
+// it: as a running editor's live mark locks its copy's present version.
+bool lockedByItsEditor(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return locked;
+}
+
 }  // namespace
 
 TEST(WorkingCopy, EachVersionReplacesTheLastWholeAndForTheUserAlone)
@@ -60,10 +74,12 @@ TEST(WorkingCopy, EachVersionReplacesTheLastWholeAndForTheUserAlone)
     EXPECT_TRUE(startsWith(first, setting.recovery + "/castle.unsaved-")) << first;
     EXPECT_EQ(readFile(first), levelOfType(1));
     EXPECT_EQ(modeOf(first), 0600u);
+    EXPECT_TRUE(lockedByItsEditor(first)) << "the first version is marked live";
 
     ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(2)));
     EXPECT_EQ(copy.path, first);
     EXPECT_EQ(readFile(first), levelOfType(2));
+    EXPECT_TRUE(lockedByItsEditor(first)) << "the next version is marked live";
     EXPECT_EQ(folderEntries(setting.recovery),
               std::set<std::string>{first.substr(first.rfind('/') + 1)});
     EXPECT_TRUE(findEarlierWork(identifyLevel(setting.level), gridOfType(0)).newest.path.empty())
@@ -215,7 +231,8 @@ TEST(WorkingCopy, ALevelReachedThroughALinkIsNamedAfterItsFile)
 // that saved left empty (its folder took no changes then), or one holding
 // what the level holds (killed as it removed it), is no work and goes too,
 // before the level changes and makes it look like some; a file under a
-// copy's name that holds no level is never offered, and left alone.
+// copy's name that holds no level (or a level with more after it) is never
+// offered, and left alone.
 TEST(WorkingCopy, TheVersionsOfOneRunAreOnePieceOfWork)
 {
     LevelWithStateFolder setting;
@@ -231,13 +248,15 @@ TEST(WorkingCopy, TheVersionsOfOneRunAreOnePieceOfWork)
     plantVersion(folder + workingCopyFileName(run.namePrefix, "saved2"), levelOfType(0));
     const std::string garbage = workingCopyFileName(run.namePrefix, "garbag");
     plantVersion(folder + garbage, "garbage\n");
+    const std::string grown = workingCopyFileName(run.namePrefix, "grown1");
+    plantVersion(folder + grown, levelOfType(3) + "3,3");
 
     EarlierWorkFound found = findEarlierWork(identifyLevel(setting.level), gridOfType(0));
     EXPECT_TRUE(found.recoveryCopies.empty());
     ASSERT_FALSE(found.newest.path.empty());
     EXPECT_EQ(readFile(found.newest.path), levelOfType(2));
     EXPECT_EQ(folderEntries(setting.recovery),
-              (std::set<std::string>{nameOf(found.newest.path), garbage}));
+              (std::set<std::string>{nameOf(found.newest.path), garbage, grown}));
     letGoOfEarlierWork(found.newest);
 }
 

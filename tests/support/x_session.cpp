@@ -664,3 +664,9 @@ bool answerQuestion(const EditorRun& run, const std::string& buttonLetter, doubl
         },
         seconds);
 }
+
+bool closeMessageBox(const EditorRun& run, double seconds)
+{
+    return answerBox(
+        run, [] { tapKey("Escape"); }, seconds);
+}

@@ -173,3 +173,7 @@ bool answerMessageBox(const EditorRun& run, double seconds);
 // keyboard, with Alt and the letter of the button ("y" or "n"). Returns
 // false if none appeared, or it didn't go away, in time.
 bool answerQuestion(const EditorRun& run, const std::string& buttonLetter, double seconds);
+
+// Closes the box the process shows without answering it, as Escape does.
+// Returns false if none appeared, or it didn't go away, in time.
+bool closeMessageBox(const EditorRun& run, double seconds);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -192,4 +193,37 @@ TEST(WindowsFileReplace, ANewLevelsNameInTwoCasesTakesTurns)
         EXPECT_EQ(typeOfLevel(first + "~"), 2) << name;
         EXPECT_EQ(folderEntries(folder.path).size(), 2u) << name;
     }
+}
+
+// A program that holds the level open only for a moment, letting others
+// write to it and delete it (as an indexer, a virus scanner or another
+// save learning its identity does), refuses the rename for that moment
+// only: the save waits it out and replaces the level.
+TEST(WindowsFileReplace, ATargetHeldOpenForAMomentIsReplaced)
+{
+    TempFolder folder;
+    const std::string path = folder.file("level.lvl");
+    writeFile(path, levelOfType(1));
+    auto holder =
+        std::make_unique<HeldOpen>(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    ASSERT_NE(holder->file, INVALID_HANDLE_VALUE);
+    SaveFile save;
+    ASSERT_EQ(save.begin(path), FileResult::done);
+    writeFile(save.streamPath(), withCrLf(levelOfType(2)));
+    std::atomic<bool> committing{false};
+    FileResult committed = FileResult::failed;
+    std::thread saving([&] {
+        committing = true;
+        committed = save.commit();
+    });
+    while (!committing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Let the rename meet the handle before it goes; a save that got there
+    // later only finds the level free.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    holder.reset();
+    saving.join();
+
+    EXPECT_EQ(committed, FileResult::done);
+    EXPECT_EQ(readFile(path), withCrLf(levelOfType(2)));
+    EXPECT_EQ(folderEntries(folder.path), std::set<std::string>{"level.lvl"});
 }

@@ -13,7 +13,6 @@
 #include "save/save_file.h"
 #include "temp_folder.h"
 #include "test_levels.h"
-#include "unprivileged.h"
 
 namespace {
 
@@ -196,16 +195,6 @@ TEST(LevelFile, MissingAndUnreadablePathsAreTold)
     makeFolder(folder.file("folder.lvl"));
     EXPECT_EQ(readLevel(folder.file("folder.lvl"), grid), LevelReadResult::unreadable);
     EXPECT_EQ(typesOf(grid), std::vector<int>(224, 5));
-    // A file the user may not read, as the unprivileged user (root reads
-    // anything).
-    writeFile(folder.file("closed.lvl"), referenceText(",", "\n"));
-    chmod(folder.file("closed.lvl").c_str(), 0);
-    chmod(folder.path.c_str(), 0755);
-    EXPECT_TRUE(runAsUnprivileged([&] {
-        LevelGrid closed = gridOfType(5);
-        return readLevel(folder.file("closed.lvl"), closed) == LevelReadResult::unreadable &&
-               typesOf(closed) == std::vector<int>(224, 5);
-    })) << "a file that can't be opened reads as unreadable, and changes no cell";
     // The stream serves the next file after a failure.
     writeFile(folder.file("in.lvl"), referenceText(",", "\n"));
     EXPECT_EQ(readLevel(folder.file("in.lvl"), grid), LevelReadResult::read);

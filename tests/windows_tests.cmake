@@ -24,6 +24,7 @@ add_executable(unit_tests
   level_file_test.cpp
   file_names_test.cpp
   file_replace_windows_test.cpp
+  files_windows_test.cpp
   file_replace_turns_test.cpp
   save_file_test.cpp
   file_replace_access_windows_test.cpp

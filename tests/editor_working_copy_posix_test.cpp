@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -87,6 +88,24 @@ constexpr bool kAddressSanitizer = false;
 // The editor run as a user runs it (editor_session.h), for this file's tests.
 class EditorWorkingCopyPosix : public Editor {
 protected:
+    // Another user's reader of levels/castle.lvl, holding its lock.
+    std::unique_ptr<ReaderLock> reader;
+
+    // Writes `original` as levels/castle.lvl, readable by all, has another
+    // user's reader hold its lock, then starts the editor on it and makes a
+    // change: the save at quit will wait for the reader.
+    void editWhileAReaderHoldsTheLevel(const std::string& original)
+    {
+        writeFile(work.file("levels/castle.lvl"), original);
+        chmod(work.file("levels/castle.lvl").c_str(), 0644);
+        reader = std::make_unique<ReaderLock>(work.file("levels/castle.lvl"));
+        ASSERT_TRUE(
+            waitUntil([&] { return lockedByOther(work.file("levels/castle.lvl")); }, kPatience));
+        start({"levels/castle.lvl"});
+        waitForFirstFrame();
+        editFirstCell();
+    }
+
     // Starts the editor on levels/castle.lvl, makes a change, then leaves it
     // no room: its address space limited to what it uses ("as"), or its
     // descriptors to those it has open ("nofile").
@@ -110,14 +129,7 @@ protected:
 TEST_F(EditorWorkingCopyPosix, AKillWhileTheSaveWaitsForAReadersLockCostsNoWork)
 {
     const std::string original = levelWith(7, 7, '3');
-    writeFile(work.file("levels/castle.lvl"), original);
-    chmod(work.file("levels/castle.lvl").c_str(), 0644);
-    ReaderLock reader(work.file("levels/castle.lvl"));
-    ASSERT_TRUE(
-        waitUntil([&] { return lockedByOther(work.file("levels/castle.lvl")); }, kPatience));
-    start({"levels/castle.lvl"});
-    waitForFirstFrame();
-    editFirstCell();
+    ASSERT_NO_FATAL_FAILURE(editWhileAReaderHoldsTheLevel(original));
     kill(run.pid, SIGTERM);
     std::this_thread::sleep_for(std::chrono::seconds(3));
     kill(run.pid, SIGKILL);
@@ -137,14 +149,7 @@ TEST_F(EditorWorkingCopyPosix, AFailedVersionIsWrittenBeforeTheSaveWaits)
 {
     if (!straceInstalled()) GTEST_SKIP() << "SKIPPED: strace is not installed";
     const std::string original = levelWith(7, 7, '3');
-    writeFile(work.file("levels/castle.lvl"), original);
-    chmod(work.file("levels/castle.lvl").c_str(), 0644);
-    ReaderLock reader(work.file("levels/castle.lvl"));
-    ASSERT_TRUE(
-        waitUntil([&] { return lockedByOther(work.file("levels/castle.lvl")); }, kPatience));
-    start({"levels/castle.lvl"});
-    waitForFirstFrame();
-    editFirstCell();
+    ASSERT_NO_FATAL_FAILURE(editWhileAReaderHoldsTheLevel(original));
     ASSERT_TRUE(waitForCopies({withFirstCellRaised(original)})) << "no working copy";
     {
         const std::string tracePath = work.file("trace");

@@ -48,6 +48,23 @@ struct FullDisk {
     FullDisk& operator=(const FullDisk&) = delete;
 };
 
+// A level of cells of type 0 in a folder of its own, its recovery folder and
+// temporary files there too, and the working copy a run editing it keeps.
+struct LevelBeingEdited {
+    TempFolder folder;
+    EnvironmentSetting state{"XDG_STATE_HOME", folder.file("state").c_str()};
+    EnvironmentSetting tmpdir{"TMPDIR", folder.file("temporary").c_str()};
+    std::string level = folder.file("castle.lvl");
+    std::string recovery = folder.file("state/gorvane-editor");
+    WorkingCopy copy;
+    LevelBeingEdited()
+    {
+        makeFolder(folder.file("temporary"));
+        writeFile(level, levelOfType(0));
+        prepareWorkingCopy(copy, identifyLevel(level));
+    }
+};
+
 // A run of the level, killed once it had written `grid` as its working
 // copy, whose work this run's `copy` then takes over.
 void takeOverTheWorkOfAKilledRun(const std::string& level, const LevelGrid& grid, WorkingCopy& copy)
@@ -101,16 +118,11 @@ TEST(SessionSave, OnAFullDiskTheWorkIsWhereTheResultSays)
         {"an earlier run's copy taken over", {takenOver}, SessionSaveResult::recovered, 1},
     };
     for (const auto& c : cases) {
-        TempFolder folder;
-        const EnvironmentSetting state("XDG_STATE_HOME", folder.file("state").c_str());
-        const EnvironmentSetting tmpdir("TMPDIR", folder.file("temporary").c_str());
-        makeFolder(folder.file("temporary"));
-        const std::string level = folder.file("castle.lvl");
-        writeFile(level, levelOfType(0));
-        const std::string recovery = folder.file("state/gorvane-editor");
+        LevelBeingEdited work;
+        const std::string& level = work.level;
+        const std::string& recovery = work.recovery;
+        WorkingCopy& copy = work.copy;
 
-        WorkingCopy copy;
-        prepareWorkingCopy(copy, identifyLevel(level));
         int type = 0;
         for (const Version version : c.versions) {
             ++type;
@@ -148,7 +160,7 @@ TEST(SessionSave, OnAFullDiskTheWorkIsWhereTheResultSays)
         } else {
             EXPECT_EQ(workPath, workingCopyPath) << c.what;
         }
-        EXPECT_TRUE(folderEntries(folder.file("temporary")).empty()) << c.what;
+        EXPECT_TRUE(folderEntries(work.folder.file("temporary")).empty()) << c.what;
     }
 }
 
@@ -166,15 +178,10 @@ TEST(SessionSave, WhereTheLevelCannotBeWrittenOneRecoveryCopyHoldsTheWork)
         {"the copy is a version behind", true},
     };
     for (const auto& c : cases) {
-        TempFolder folder;
-        const EnvironmentSetting state("XDG_STATE_HOME", folder.file("state").c_str());
-        const EnvironmentSetting tmpdir("TMPDIR", folder.file("temporary").c_str());
-        makeFolder(folder.file("temporary"));
-        const std::string level = folder.file("castle.lvl");
-        writeFile(level, levelOfType(0));
-        const std::string recovery = folder.file("state/gorvane-editor");
-        WorkingCopy copy;
-        prepareWorkingCopy(copy, identifyLevel(level));
+        LevelBeingEdited work;
+        const std::string& level = work.level;
+        const std::string& recovery = work.recovery;
+        WorkingCopy& copy = work.copy;
         ASSERT_TRUE(updateWorkingCopy(copy, gridOfType(1))) << c.what;
         const int edited = c.lastVersionRefused ? 2 : 1;  // the grid's last changes
         if (c.lastVersionRefused) {

@@ -40,6 +40,7 @@ void printUsage()
         sys::showSystemMessageBox(kUsage);
         return;
     }
+    if (sys::printOnConsole(kUsage)) return;
     std::fputs(kUsage, stdout);
     std::fflush(stdout);
 }

@@ -21,6 +21,7 @@
 #include "png_writer.h"
 #include "quit_from_outside.h"
 #include "second_wine_session.h"
+#include "windows_editor_processes.h"
 
 namespace {
 
@@ -89,6 +90,15 @@ bool writeBlendedSprites(const std::string& sprites)
 
 class WindowsEditor : public Editor {
 public:
+    void TearDown() override
+    {
+        // An editor that a failed test left running, started from a
+        // console that has been killed: its window would take the keys
+        // meant for the tests after it.
+        for (const pid_t pid : editorProcesses()) kill(pid, SIGKILL);
+        Editor::TearDown();
+    }
+
     // Starts the editor from a console of its own (tests/windows_console.cpp),
     // which presses Ctrl+C there once `ctrlCOn` (a file) exists, as often as
     // `presses` says, and writes what the console shows to `consoleText`
@@ -131,34 +141,7 @@ public:
 
     void pressCtrlCInConsole() { writeFile(work.file("ctrl-c"), ""); }
 
-    // The processes of the Windows editor that work in the test's folder:
-    // those whose program (under Wine the first word of the command line)
-    // is the editor, not a console that was given its name to start.
-    std::set<pid_t> editorProcesses() const
-    {
-        const std::string program = "gorvane-editor.exe";
-        std::set<pid_t> found;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-            const std::string name = entry.path().filename();
-            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-            std::error_code unreadable;
-            if (std::filesystem::read_symlink(entry.path() / "cwd", unreadable).string() ==
-                    work.path &&
-                isProgram(readFile((entry.path() / "cmdline").string()), program)) {
-                found.insert(std::atoi(name.c_str()));
-            }
-        }
-        return found;
-    }
-
-    // Whether the command line (its words ended by NUL) runs `program`.
-    static bool isProgram(const std::string& commandLine, const std::string& program)
-    {
-        const std::string first = commandLine.substr(0, commandLine.find('\0'));
-        return first.size() >= program.size() &&
-               first.compare(first.size() - program.size(), program.size(), program) == 0;
-    }
+    std::set<pid_t> editorProcesses() const { return windowsEditorProcesses(work.path); }
 
     // Runs `program` on the scene's level, acts the scene out, and returns
     // the window as it then shows.

@@ -11,6 +11,11 @@ bool sayOnConsole(const std::string&)
     return false;
 }
 
+bool printOnConsole(const std::string&)
+{
+    return false;
+}
+
 bool standardOutputGoesNowhere()
 {
     return false;

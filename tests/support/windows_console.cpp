@@ -6,7 +6,8 @@
 // program (no handles passed on), waits for it to end and writes the text
 // the console then shows, as UTF-8, to its own standard error. With
 // --ctrl-c-on, once FILE exists, it presses Ctrl+C in the console (sent to
-// every program attached to it, itself left out), once or twice; with
+// every program attached to it, itself left out), once or twice, unless
+// PROGRAM has ended first; with
 // --handed-ctrl-c-on it also hands PROGRAM the console's own handles as
 // its standard streams, as `cmd /k PROGRAM` does. With --no-console it
 // makes none and starts PROGRAM as Explorer does, without a console or
@@ -187,10 +188,16 @@ int main()
     CloseHandle(started.hThread);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     if (!ctrlCOn.empty()) {
-        while (GetFileAttributesW(ctrlCOn.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        bool asked = false;
+        while (!(asked = GetFileAttributesW(ctrlCOn.c_str()) != INVALID_FILE_ATTRIBUTES) &&
                WaitForSingleObject(started.hProcess, 50) == WAIT_TIMEOUT) {
         }
-        for (int press = 0; press < presses; ++press) GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+        // Not once the program has ended: under Wine the press may then
+        // reach a process of it that is still going away, which writes an
+        // error of Wine's own to the console's standard error.
+        for (int press = 0; asked && press < presses; ++press) {
+            GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+        }
     }
     WaitForSingleObject(started.hProcess, INFINITE);
     DWORD status = 100;

@@ -198,9 +198,16 @@ TEST_F(EditorEarlierWork, AQuitWhileTheQuestionWaitsLeavesTheWorkAsItWas)
         start({"levels/castle.lvl"});
         ASSERT_NE(waitForMessageBox(run, kPatience), 0u);
         kill(run.pid, signal);
-        // A quit request ends the editor at once with the status of a
-        // start that saved nothing; only the kill ends it by the signal.
-        EXPECT_EQ(waitForExit(run, kPatience), signal == SIGKILL ? 128 + SIGKILL : 255);
+        const int status = waitForExit(run, kPatience);
+        if (kUnderWine) {
+            // Wine ends a program with windows on these as the kill does,
+            // or (SIGINT, without a console) not at all.
+            EXPECT_NE(status, 0);
+        } else {
+            // A quit request ends the editor at once with the status of a
+            // start that saved nothing; only the kill ends it by the signal.
+            EXPECT_EQ(status, signal == SIGKILL ? 128 + SIGKILL : 255);
+        }
         EXPECT_EQ(recoveryCopies(), copies);
         EXPECT_EQ(readFile(copies[0]), withFirstCell(original, '1'));
         EXPECT_EQ(readFile(work.file("levels/castle.lvl")), original);
@@ -216,6 +223,7 @@ TEST_F(EditorEarlierWork, AQuitWhileTheQuestionWaitsLeavesTheWorkAsItWas)
 // meanwhile offers it, and the first one's quit keeps it as it was.
 TEST_F(EditorEarlierWork, AClosedQuestionLeavesTheWorkFreeForTheNextStart)
 {
+    if (kUnderWine) GTEST_SKIP() << "a Windows yes/no box has no way to close it unanswered";
     killedAfterRaising(1);
     const std::vector<std::string> copies = recoveryCopies();
     ASSERT_EQ(copies.size(), 1u);

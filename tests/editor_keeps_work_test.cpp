@@ -115,7 +115,10 @@ TEST_F(EditorKeepsWork, AnEarlierBackupIsKeptInARecoveryCopyAndNamed)
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(readFile(copies[0]), olderNotes);
     const std::string log = readFile(work.file("errors.log"));
-    EXPECT_NE(log.find("The earlier contents of \"levels/notes.txt~\" were kept in \"" +
+    // The backup is named as the editor made its name: from the level's,
+    // in the system's own form.
+    const std::string backup = kUnderWine ? "levels\\notes.txt~" : "levels/notes.txt~";
+    EXPECT_NE(log.find("The earlier contents of \"" + backup + "\" were kept in \"" +
                        copyAsTheEditorNamesIt(copies[0]) + "\"."),
               std::string::npos)
         << log;
